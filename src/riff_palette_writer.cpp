@@ -1,0 +1,51 @@
+#include "riff_palette_writer.h"
+
+#include <cstdint>
+
+namespace {
+
+void put_byte(RiffPalette& out, unsigned value) {
+    // The driver writes exactly one header, 256 entries and one trailer, which fill the buffer.
+    if (out.length < kRiffPaletteSize) {
+        out.bytes[out.length++] = static_cast<unsigned char>(value & 0xFFu);
+    }
+}
+
+void put_tag(RiffPalette& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) {
+        put_byte(out, static_cast<unsigned char>(tag[i]));
+    }
+}
+
+void put_u16(RiffPalette& out, unsigned value) {
+    put_byte(out, value);
+    put_byte(out, value >> 8);
+}
+
+void put_u32(RiffPalette& out, std::uint32_t value) {
+    put_u16(out, value & 0xFFFFu);
+    put_u16(out, value >> 16);
+}
+
+}  // namespace
+
+void write_header(RiffPalette& out) {
+    put_tag(out, "RIFF");
+    put_u32(out, kRiffPaletteSize - 8);   // RIFF chunk size: the rest of the file
+    put_tag(out, "PAL ");                 // form type
+    put_tag(out, "data");
+    put_u32(out, kRiffPaletteSize - 20);  // data chunk size, trailer included
+    put_u16(out, 0x0300);                 // palette version
+    put_u16(out, kPaletteEntries);        // number of entries
+}
+
+void write_entry(RiffPalette& out, const PaletteEntry& entry) {
+    put_byte(out, static_cast<std::uint32_t>(entry.red));
+    put_byte(out, static_cast<std::uint32_t>(entry.green));
+    put_byte(out, static_cast<std::uint32_t>(entry.blue));
+    put_byte(out, 0);  // flags
+}
+
+void write_trailer(RiffPalette& out) {
+    put_u32(out, 0);
+}

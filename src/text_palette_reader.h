@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+
+#include "palette_entry.h"
+
+// The input as the reader sees it: the unread part of the current piece of bytes,
+// and where the next piece comes from. The reader never looks past `end`.
+struct TextInput {
+    const unsigned char* next = nullptr;
+    const unsigned char* end = nullptr;
+    // Set once the source is exhausted or a 0x1A byte has been met; nothing is read after that.
+    bool ended = false;
+    // Points next/end at the following non-empty piece and returns true, or returns false
+    // at the end of the source (a read error counts as the end).
+    bool (*refill)(TextInput& input) = nullptr;
+    void* source = nullptr;
+};
+
+// Reads the whole of `bytes` as one piece, with no further source behind it.
+TextInput text_input_from_memory(const void* bytes, std::size_t size);
+
+// Skips the first three white-space-separated tokens, whatever they hold.
+void skip_header(TextInput& input);
+
+// Reads up to three numbers into red, green and blue, stopping at the first that cannot be
+// read; components not read keep their values. Returns how many were assigned, or -1 when
+// the input had ended before any was.
+int read_entry(TextInput& input, PaletteEntry& entry);
