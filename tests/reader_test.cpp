@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "palette_test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct ReaderCase {
+    const char* name;
+    std::string text;
+    // The entries read, in order; the last one repeats to the 256th.
+    std::vector<Colour> entries;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string kHeader = "JASC-PAL\r\n0100\r\n16\r\n";
+
+std::string repeated(std::size_t count, char byte) {
+    return std::string(count, byte);
+}
+
+std::string numbered_lines(int count) {
+    std::string text = kHeader;
+    for (int i = 0; i < count; ++i) {
+        text += std::to_string(i) + " " + std::to_string(i + 1000) + " " + std::to_string(-i) + "\r\n";
+    }
+    return text;
+}
+
+std::vector<Colour> numbered_entries(int count) {
+    std::vector<Colour> entries;
+    for (int i = 0; i < count; ++i) {
+        entries.push_back({i, i + 1000, -i});
+    }
+    return entries;
+}
+
+const std::vector<ReaderCase> kReaderCases = {
+    // Line ends and layout never change what is read.
+    {"crlf", kHeader + "1 2 3\r\n4 5 6\r\n7 8 9\r\n", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+    {"lf", "JASC-PAL\n0100\n16\n1 2 3\n4 5 6\n7 8 9\n", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+    {"lone_cr", "JASC-PAL\r0100\r16\r1 2 3\r4 5 6\r7 8 9", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+    {"one_line", "JASC-PAL 0100 16 1 2 3 4 5 6 7 8 9", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+    {"all_white_space_bytes", "\t\n\v\f\r JASC-PAL\v0100\f16\t1\v2\f3\r\n\t 4  5\t\t6", {{1, 2, 3}, {4, 5, 6}}},
+    {"grouping_ignores_lines", kHeader + "1 2\r\n3 4\r\n5 6 7\r\n", {{1, 2, 3}, {4, 5, 6}, {7, 5, 6}}},
+    {"full_palette", numbered_lines(256), numbered_entries(256)},
+    {"beyond_256_never_read", numbered_lines(300), numbered_entries(256)},
+
+    // The header is three tokens of any content, and nothing else.
+    {"header_of_numbers", "1 2 3 4 5 6", {{4, 5, 6}}},
+    {"header_of_odd_bytes", "\xc3\xa9t\xe9\x80 A\0B\x01 ,;. 7 8 9"s, {{7, 8, 9}}},
+    {"header_token_longer_than_any_buffer", repeated(1 << 20, 'X') + " 0100 16 1 2 3", {{1, 2, 3}}},
+    {"only_header", kHeader, {{0, 0, 0}}},
+    {"empty", "", {{0, 0, 0}}},
+    {"only_white_space", repeated(100000, ' ') + "\r\n", {{0, 0, 0}}},
+    {"long_white_space_between_numbers", kHeader + "1" + repeated(70000, '\n') + "2 3", {{1, 2, 3}}},
+
+    // Carry-over: a component not read keeps its last value.
+    {"short_last_line", kHeader + "1 2 3\r\n4 5\r\n", {{1, 2, 3}, {4, 5, 3}}},
+    {"single_number_last", kHeader + "1 2 3\r\n4\r\n", {{1, 2, 3}, {4, 2, 3}}},
+
+    // Numbers: sign, octal, hexadecimal, wrapping modulo 2 to the power 32.
+    {"signs", kHeader + "-1 +5 -0 +0x10 -010 -255", {{-1, 5, 0}, {16, -8, -255}}},
+    {"octal", kHeader + "010 0377 00 0 07 01", {{8, 255, 0}, {0, 7, 1}}},
+    {"hexadecimal", kHeader + "0x1F -0x1F 0XfF 0x1A 0xAbC 0x0", {{31, -31, 255}, {26, 2748, 0}}},
+    {"wrap", kHeader + "4294967551 4294967296 2147483648 -2147483649 -4294967295 1000000000000000000000000000000",
+     {{255, 0, -2147483647 - 1}, {2147483647, 1, 1073741824}}},
+    {"hex_wrap", kHeader + "0x1FFFFFFFF 0x100000000 0xFFFFFFFF", {{-1, 0, -1}}},
+    {"long_numbers", kHeader + repeated(5000, '0') + "7 0x" + repeated(5000, '0') + "ff " + "1" + repeated(9, '0'),
+     {{7, 255, 1000000000}}},
+    {"zero_padded_decimal_splits", kHeader + "08 9 7", {{0, 8, 9}, {7, 8, 9}}},
+    {"zero_padded_nine", kHeader + "1 2 3 -09 5", {{1, 2, 3}, {0, 9, 5}}},
+
+    // Stalling: a byte that can start no number stops every later entry where it stands.
+    {"comma_separated", kHeader + "10 20 30\r\n255,0,0\r\n1 2 3\r\n", {{10, 20, 30}, {255, 20, 30}}},
+    {"letters_after_number", kHeader + "1 2 3 12abc 4 5 6", {{1, 2, 3}, {12, 2, 3}}},
+    {"period", kHeader + "1 2 3 4.5 6 7", {{1, 2, 3}, {4, 2, 3}}},
+    {"nul_byte", kHeader + "1 2 3 \0 4 5 6"s, {{1, 2, 3}}},
+    {"high_byte", kHeader + "1 2 3 \xff" "4 5 6", {{1, 2, 3}}},
+    {"hex_prefix_then_letter", kHeader + "1 2 3 0xg 4 5 6", {{1, 2, 3}}},
+    {"sign_then_letter", kHeader + "1 2 3 -a 4 5 6", {{1, 2, 3}}},
+
+    // Resuming: a failed sign or 0x prefix followed by white space or a sign ends the entry only.
+    {"stray_minus", kHeader + "1 2 3\r\n4 5 - 6 7 8 9", {{1, 2, 3}, {4, 5, 3}, {6, 7, 8}, {9, 7, 8}}},
+    {"stray_plus_at_start_of_entry", kHeader + "1 2 3 + 4 5 6", {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}}},
+    {"hex_prefix_then_blank", kHeader + "1 2 3 4 0x 5 6 7", {{1, 2, 3}, {4, 2, 3}, {5, 6, 7}}},
+    {"sign_then_sign", kHeader + "1 2 3 4 -+5 6 7", {{1, 2, 3}, {4, 2, 3}, {5, 6, 7}}},
+    {"sign_at_end", kHeader + "1 2 3 -", {{1, 2, 3}}},
+
+    // 0x1A ends the input wherever it stands.
+    {"end_of_text_between_entries", kHeader + "1 2 3 4 5 6\x1a 7 8 9", {{1, 2, 3}, {4, 5, 6}}},
+    {"end_of_text_inside_number", kHeader + "1 2 3 4 5 6\x1a" "7 8 9", {{1, 2, 3}, {4, 5, 6}}},
+    {"end_of_text_after_prefix", kHeader + "1 2 3 0x\x1a" "7 8 9", {{1, 2, 3}}},
+    {"end_of_text_in_header", "JASC\x1a-PAL 0100 16 1 2 3", {{0, 0, 0}}},
+    {"end_of_text_after_long_run", numbered_lines(100) + repeated(40, ' ') + "\x1a" + "1 1 1\r\n", numbered_entries(100)},
+};
+
+class ReaderTest : public testing::TestWithParam<ReaderCase> {};
+
+// Every case is read whole and in pieces of sizes that put boundaries inside every token,
+// number and run of white space, and on both sides of a 16-byte block.
+TEST_P(ReaderTest, ReadsEntriesWhateverThePieceSize) {
+    const ReaderCase& c = GetParam();
+    const std::vector<Colour> expected = padded(c.entries);
+    for (const std::size_t piece_size : {c.text.size() + 1, std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                         std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{4096}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece_size) + " bytes");
+        EXPECT_EQ(read_palette(c.text, piece_size), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(kReaderCases),
+                         [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+
+TEST(ReadEntry, ReturnsHowManyComponentsItAssigned) {
+    const std::string text = "H H H 1 2 3 4 5 x";
+    TextInput input = text_input_from_memory(text.data(), text.size());
+    PaletteEntry entry;
+    skip_header(input);
+    EXPECT_EQ(read_entry(input, entry), 3);
+    EXPECT_EQ(read_entry(input, entry), 2);
+    EXPECT_EQ(read_entry(input, entry), 0);
+
+    const std::string ended = "H H H 7";
+    input = text_input_from_memory(ended.data(), ended.size());
+    skip_header(input);
+    EXPECT_EQ(read_entry(input, entry), 1);
+    EXPECT_EQ(read_entry(input, entry), -1);
+    EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), (Colour{7, 5, 3}));
+}
+
+TEST(TextInput, MemoryInputIsReadAsOnePiece) {
+    const std::string text = kHeader + "1 2 3\r\n";
+    TextInput input = text_input_from_memory(text.data(), text.size());
+    PaletteEntry entry;
+    skip_header(input);
+    ASSERT_EQ(read_entry(input, entry), 3);
+    EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), (Colour{1, 2, 3}));
+    EXPECT_EQ(read_entry(input, entry), -1);
+}
+
+}  // namespace
