@@ -213,7 +213,7 @@ TEST_P(CliCases, PrintsExitsAndLeavesFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliCases, testing::ValuesIn(kCliCases),
-                         [](const testing::TestParamInfo<CliCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<CliCase>& test) { return test.param.name; });
 
 TEST_F(Cli, ConvertsTheBundledExample) {
     fs::copy_file(fs::path(HUEBRIDGE_EXAMPLES) / "vga16.pal", dir_ / "vga16.pal");

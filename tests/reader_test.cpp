@@ -118,7 +118,7 @@ TEST_P(ReaderTest, ReadsEntriesWhateverThePieceSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(kReaderCases),
-                         [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ReaderCase>& test) { return test.param.name; });
 
 TEST(ReadEntry, ReturnsHowManyComponentsItAssigned) {
     const std::string text = "H H H 1 2 3 4 5 x";
