@@ -4,6 +4,11 @@
 
 cmake_minimum_required(VERSION 3.25)
 
+# CPack hands the same scripts to the source package, which has no such tree.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
+
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(source ${CPACK_HUEBRIDGE_SOURCE_DIR})
 set(doc ${root}/share/doc/${CPACK_PACKAGE_NAME})

@@ -7,8 +7,8 @@
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT GROFF)
-    message("groff program not found: install groff-base to check the manual page")
-    cmake_language(EXIT 77)
+    message("GROFF program not found: install groff-base to check the manual page")
+    message(FATAL_ERROR "the manual page is not checked")
 endif()
 
 set(failed FALSE)

@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 foreach(tool GROFF MAN)
     if(NOT ${tool})
         message("${tool} program not found: install groff-base and man-db to check the manual page")
-        cmake_language(EXIT 77)
+        message(FATAL_ERROR "the manual page is not checked")
     endif()
 endforeach()
 
