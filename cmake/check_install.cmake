@@ -1,0 +1,49 @@
+# Installs the build into a fresh prefix, then converts the bundled example with the
+# installed program from another directory, and compares the result with the build's own.
+# Arguments: BUILD_DIR, CONFIG, SOURCE_DIR, TOOL, WORK_DIR.
+
+cmake_minimum_required(VERSION 3.25)
+
+set(prefix ${WORK_DIR}/prefix)
+set(elsewhere ${WORK_DIR}/elsewhere)
+set(reference ${WORK_DIR}/reference)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${elsewhere} ${reference})
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --config ${CONFIG}
+    OUTPUT_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed with status ${status}")
+endif()
+
+set(program ${prefix}/bin/huebridge)
+set(page ${prefix}/share/man/man1/huebridge.1)
+if(NOT EXISTS ${program} OR IS_DIRECTORY ${program})
+    message(FATAL_ERROR "not installed: ${program}")
+endif()
+if(NOT EXISTS ${page})
+    message(FATAL_ERROR "not installed: ${page}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/man/huebridge.1 ${page}
+    RESULT_VARIABLE differs)
+if(differs)
+    message(FATAL_ERROR "the installed manual page differs from man/huebridge.1")
+endif()
+
+# Found on PATH and run where neither the build nor the sources are.
+file(COPY_FILE ${SOURCE_DIR}/examples/vga16.pal ${elsewhere}/vga16.pal)
+set(ENV{PATH} "${prefix}/bin:$ENV{PATH}")
+execute_process(COMMAND huebridge vga16.pal WORKING_DIRECTORY ${elsewhere}
+    RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE diagnostics)
+if(NOT status EQUAL 0 OR NOT printed STREQUAL "" OR NOT diagnostics STREQUAL "")
+    message(FATAL_ERROR "installed huebridge: status ${status}, stdout \"${printed}\", stderr \"${diagnostics}\"")
+endif()
+
+file(COPY_FILE ${SOURCE_DIR}/examples/vga16.pal ${reference}/vga16.pal)
+execute_process(COMMAND ${TOOL} vga16.pal WORKING_DIRECTORY ${reference} COMMAND_ERROR_IS_FATAL ANY)
+file(SIZE ${elsewhere}/vga16.pal.ms size)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${reference}/vga16.pal.ms ${elsewhere}/vga16.pal.ms
+    RESULT_VARIABLE differs)
+if(NOT size EQUAL 1052 OR differs)
+    message(FATAL_ERROR "the installed huebridge wrote ${size} bytes, not the 1052 that the build writes")
+endif()

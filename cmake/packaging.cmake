@@ -1,0 +1,50 @@
+# Packages: a Debian package on Linux, a .zip for Windows. Name, version and summary come from
+# project(), so the version is set in one place.
+
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "The huebridge developers")
+set(CPACK_PACKAGE_CONTACT "The huebridge developers <huebridge@users.noreply.invalid>"
+    CACHE STRING "Maintainer of the packages, as \"Name <address>\"")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
+set(CPACK_PACKAGE_DESCRIPTION [[
+huebridge converts a JASC-PAL text palette, the format Paint Shop Pro saves,
+into a Microsoft RIFF palette of exactly 256 entries, written beside the input
+at its path with ".ms" appended. It reads decimal, octal and hexadecimal
+numbers, carries a component over when it cannot be read, and writes each
+component as its low 8 bits.]])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git" "/build/")
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    set(CPACK_GENERATOR ZIP)
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+    set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    # A static binary needs nothing at run time; a dynamic one needs what it links.
+    if(NOT HUEBRIDGE_STATIC)
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    endif()
+    set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
+    set(CPACK_HUEBRIDGE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+    set(CPACK_HUEBRIDGE_STRIP ${CMAKE_STRIP})
+    set(CPACK_HUEBRIDGE_STATIC ${HUEBRIDGE_STATIC})
+endif()
+
+include(CPack)
+
+if(BUILD_TESTING AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME install.works_from_elsewhere
+        COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DCONFIG=$<CONFIG>
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTOOL=$<TARGET_FILE:huebridge>
+            -DWORK_DIR=${PROJECT_BINARY_DIR}/install_test
+            -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
+endif()
