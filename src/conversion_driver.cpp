@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     struct stat output_status {};
     int output = -1;
     if (input_length + sizeof kOutputSuffix <= sizeof output_path) {
-        std::memcpy(output_path, input_path, input_length);
+        // The suffix copied next brings the terminating zero.
+        std::memcpy(output_path, input_path, input_length);  // NOLINT(bugprone-not-null-terminated-result)
         std::memcpy(output_path + input_length, kOutputSuffix, sizeof kOutputSuffix);
         output = open_output(output_path, input_status, output_status);
     }

@@ -1,0 +1,207 @@
+// Checks what holds for any input bytes at all: the palette is well formed, and it is the same
+// whichever way the bytes reach the reader and however often they are converted.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "conversion_driver.h"
+
+namespace {
+
+constexpr unsigned char kHeader[24] = {
+    'R', 'I', 'F', 'F',
+    0x14, 0x04, 0x00, 0x00,  // 1044: the file less 8
+    'P', 'A', 'L', ' ',
+    'd', 'a', 't', 'a',
+    0x08, 0x04, 0x00, 0x00,  // 1032: from the version to the end
+    0x00, 0x03,              // version
+    0x00, 0x01,              // 256 entries
+};
+
+void require(bool holds, const char* property) {
+    if (!holds) {
+        (void)std::fprintf(stderr, "fuzz_convert: violated: %s\n", property);
+        std::abort();
+    }
+}
+
+// How a source cuts the input into pieces.
+enum class Cut { whole, single_bytes, by_input_bytes, by_hash };
+
+// Hands the input to the reader piece by piece. Each piece is copied into a block of exactly
+// its size, freed at the next refill, so that AddressSanitizer catches a read past a piece or
+// through a pointer kept from an earlier one.
+struct PieceSource {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    Cut cut = Cut::whole;
+    std::uint64_t state = 0;
+    std::size_t offset = 0;
+    std::size_t pieces = 0;
+    std::size_t first_end_of_text = 0;  // offset of the first 0x1A, or size
+    bool exhausted = false;
+    std::unique_ptr<unsigned char[]> piece;
+};
+
+std::size_t next_piece_size(PieceSource& source) {
+    const std::size_t left = source.size - source.offset;
+    std::size_t size = left;
+    switch (source.cut) {
+    case Cut::whole:
+        break;
+    case Cut::single_bytes:
+        size = 1;
+        break;
+    case Cut::by_input_bytes:
+        // Sizes the fuzzer steers directly, from 1 to 40: across the 16-byte scanning blocks.
+        size = 1 + source.data[source.pieces % source.size] % 40u;
+        break;
+    case Cut::by_hash: {
+        source.state ^= source.state << 13;
+        source.state ^= source.state >> 7;
+        source.state ^= source.state << 17;
+        // Mostly short odd pieces, now and then a long one.
+        size = (source.state & 7u) == 0 ? 1 + (source.state >> 8) % 1024u : 1 + 2 * ((source.state >> 8) % 12u);
+        break;
+    }
+    }
+    return size < left ? size : left;
+}
+
+bool refill_piece(TextInput& input) {
+    auto& source = *static_cast<PieceSource*>(input.source);
+    require(!source.exhausted, "no refill after the source has reported its end");
+    require(source.offset <= source.first_end_of_text, "nothing after a 0x1A byte is asked for");
+    source.piece.reset();
+    if (source.offset == source.size) {
+        source.exhausted = true;
+        return false;
+    }
+    const std::size_t size = next_piece_size(source);
+    source.piece = std::make_unique<unsigned char[]>(size);
+    std::memcpy(source.piece.get(), source.data + source.offset, size);
+    source.offset += size;
+    ++source.pieces;
+    input.next = source.piece.get();
+    input.end = source.piece.get() + size;
+    return true;
+}
+
+TextInput text_input_from_pieces(PieceSource& source) {
+    TextInput input;
+    input.refill = refill_piece;
+    input.source = &source;
+    return input;
+}
+
+PieceSource make_source(const unsigned char* data, std::size_t size, Cut cut) {
+    PieceSource source;
+    source.data = data;
+    source.size = size;
+    source.cut = cut;
+    const void* end_of_text = size == 0 ? nullptr : std::memchr(data, 0x1A, size);
+    source.first_end_of_text = end_of_text == nullptr ? size : static_cast<std::size_t>(
+        static_cast<const unsigned char*>(end_of_text) - data);
+    // FNV-1a of the input seeds the piece sizes, so a replayed input is cut the same way.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ data[i]) * 0x100000001b3u;
+    }
+    source.state = hash | 1u;
+    return source;
+}
+
+// Every component at full width and what read_entry returned, entry by entry: more than the
+// low 8 bits that reach the palette.
+struct Trace {
+    PaletteEntry entries[kPaletteEntries];
+    int results[kPaletteEntries];
+};
+
+bool same(const Trace& a, const Trace& b) {
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const PaletteEntry& x = a.entries[i];
+        const PaletteEntry& y = b.entries[i];
+        if (x.red != y.red || x.green != y.green || x.blue != y.blue || a.results[i] != b.results[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void trace_entries(TextInput& input, Trace& trace) {
+    PaletteEntry entry;
+    skip_header(input);
+    bool ended = false;
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const PaletteEntry before = entry;
+        const int result = read_entry(input, entry);
+        require(result >= -1 && result <= 3, "read_entry returns -1 to 3");
+        require(!ended || result == -1, "an ended input stays ended");
+        ended = result == -1;
+        const int assigned = result < 0 ? 0 : result;
+        require(assigned > 0 || entry.red == before.red, "red not read keeps its value");
+        require(assigned > 1 || entry.green == before.green, "green not read keeps its value");
+        require(assigned > 2 || entry.blue == before.blue, "blue not read keeps its value");
+        trace.entries[i] = entry;
+        trace.results[i] = result;
+    }
+}
+
+void check_palette(const RiffPalette& palette, const Trace& trace) {
+    require(palette.length == kRiffPaletteSize, "the palette is 1052 bytes");
+    require(std::memcmp(palette.bytes, kHeader, sizeof kHeader) == 0, "the 24-byte header is constant");
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const unsigned char* const bytes = palette.bytes + sizeof kHeader + 4 * static_cast<std::size_t>(i);
+        const PaletteEntry& entry = trace.entries[i];
+        require(bytes[0] == (static_cast<std::uint32_t>(entry.red) & 0xFFu), "red is written as its low 8 bits");
+        require(bytes[1] == (static_cast<std::uint32_t>(entry.green) & 0xFFu), "green is written as its low 8 bits");
+        require(bytes[2] == (static_cast<std::uint32_t>(entry.blue) & 0xFFu), "blue is written as its low 8 bits");
+        require(bytes[3] == 0, "every flags byte is 0");
+    }
+    const unsigned char* const trailer = palette.bytes + kRiffPaletteSize - 4;
+    require(trailer[0] == 0 && trailer[1] == 0 && trailer[2] == 0 && trailer[3] == 0,
+            "the palette ends with four zero bytes");
+}
+
+// Converts from a buffer holding other bytes each time, so that a byte left unwritten shows.
+void convert(TextInput input, RiffPalette& palette, unsigned char fill) {
+    std::memset(palette.bytes, fill, sizeof palette.bytes);
+    palette.length = 0;
+    convert_palette(input, palette);
+}
+
+RiffPalette first;
+RiffPalette again;
+RiffPalette cut;
+Trace first_trace;
+Trace cut_trace;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    convert(text_input_from_memory(data, size), first, 0x00);
+    TextInput whole = text_input_from_memory(data, size);
+    trace_entries(whole, first_trace);
+    check_palette(first, first_trace);
+
+    convert(text_input_from_memory(data, size), again, 0xFF);
+    require(std::memcmp(first.bytes, again.bytes, kRiffPaletteSize) == 0, "the same input gives the same palette");
+
+    for (const Cut how : {Cut::whole, Cut::single_bytes, Cut::by_input_bytes, Cut::by_hash}) {
+        PieceSource source = make_source(data, size, how);
+        convert(text_input_from_pieces(source), cut, static_cast<unsigned char>(0x5A + static_cast<int>(how)));
+        require(std::memcmp(first.bytes, cut.bytes, kRiffPaletteSize) == 0,
+                "the palette does not depend on how the input is cut into pieces");
+
+        PieceSource trace_source = make_source(data, size, how);
+        TextInput input = text_input_from_pieces(trace_source);
+        trace_entries(input, cut_trace);
+        require(same(first_trace, cut_trace), "no number depends on how the input is cut into pieces");
+    }
+    return 0;
+}
