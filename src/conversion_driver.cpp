@@ -52,7 +52,8 @@ bool refill_from_file(TextInput& input) {
 }
 
 RiffPalette palette;
-PathChar output_path[kLongestPath + sizeof kOutputSuffix / sizeof kOutputSuffix[0]];
+// Any input path that the system accepts leaves room for the suffix.
+PathChar output_path[kLongestPath + std::size(kOutputSuffix)];
 
 }  // namespace
 
