@@ -304,6 +304,26 @@ TEST(CommandLineOutput, ReplacesLongerFile) {
     }
 }
 
+// Far beyond 512 bytes and Windows' old 260-character limit, which Wine does not impose: the
+// tool has no limit of its own below the system's.
+TEST(CommandLineOutput, LongPathConverts) {
+    fs::path relative;
+    for (int i = 0; i < 12; ++i) {
+        relative /= std::string(200, static_cast<char>('a' + i));
+    }
+    const std::string input = (relative / (std::string(200, 'p') + ".pal")).string();
+    for (const Build build : {Build::linux_build, Build::windows_build}) {
+        SCOPED_TRACE(name_of(build));
+        TempDir dir;
+        fs::create_directories(dir.path() / relative);
+        write_file(dir.path() / input, kPaletteText);
+        const Result result = run(build, dir.path(), {input});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(read_file(dir.path() / (input + ".ms")), convert(Build::linux_build, kPaletteText));
+    }
+}
+
 struct WindowsPathCase {
     const char* name;
     // Relative to the run's directory; "$DIR" stands for that directory as Windows names it.
