@@ -1,0 +1,48 @@
+#pragma once
+
+// The few calls of the operating system that the driver makes, one version per system:
+// file_system_posix.cpp and file_system_windows.cpp.
+
+#include <cstddef>
+
+#if defined(_WIN32)
+// Paths are the system's own wide strings, so that no name is lost to a code page.
+using PathChar = wchar_t;
+// A Windows HANDLE.
+using File = void*;
+// The longest path that the wide file functions accept.
+inline constexpr std::size_t kLongestPath = 32767;
+#else
+#include <climits>
+using PathChar = char;
+// A file descriptor.
+using File = int;
+inline constexpr std::size_t kLongestPath = PATH_MAX;
+#endif
+
+// Opens an existing file for reading its bytes as they are; false for a directory.
+bool open_input(const PathChar* path, File& input);
+
+// Opens the file at `path` for writing, creating it or truncating it to nothing, but never
+// when it is the same file as `input`: that is checked before anything is truncated.
+bool open_output(const PathChar* path, File input, File& output);
+
+// Whether `file` is a plain file on disk, rather than a device or a pipe.
+bool is_regular_file(File file);
+
+// Reads the next bytes into `buffer`; 0 at the end of the file or on a read error.
+std::size_t read_some(File file, unsigned char* buffer, std::size_t size);
+
+// Writes all of `bytes`; false if any could not be written.
+bool write_all(File file, const unsigned char* bytes, std::size_t size);
+
+// False when the system reports that the file was not closed cleanly.
+bool close_file(File file);
+
+void remove_file(const PathChar* path);
+
+// Writes ASCII text on standard output as text, so that each "\n" is the system's line end.
+void print_text(const char* text);
+
+// Writes a path on standard output as it was typed.
+void print_path(const PathChar* path);

@@ -1,0 +1,85 @@
+#include "file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+bool open_input(const PathChar* path, File& input) {
+    input = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (input < 0) {
+        return false;
+    }
+    // Opening a directory for reading can succeed; reading it cannot.
+    struct stat status {};
+    if (fstat(input, &status) != 0 || S_ISDIR(status.st_mode)) {
+        close(input);
+        return false;
+    }
+    return true;
+}
+
+bool open_output(const PathChar* path, File input, File& output) {
+    // Created but not truncated, so that nothing is lost before the check below.
+    output = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (output < 0) {
+        return false;
+    }
+    struct stat input_status {};
+    struct stat output_status {};
+    const bool refused = fstat(input, &input_status) != 0 || fstat(output, &output_status) != 0 ||
+        (output_status.st_dev == input_status.st_dev && output_status.st_ino == input_status.st_ino) ||
+        (S_ISREG(output_status.st_mode) && ftruncate(output, 0) != 0);
+    if (refused) {
+        close(output);
+        return false;
+    }
+    return true;
+}
+
+bool is_regular_file(File file) {
+    struct stat status {};
+    return fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::size_t read_some(File file, unsigned char* buffer, std::size_t size) {
+    ssize_t got;
+    do {
+        got = read(file, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+bool write_all(File file, const unsigned char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(file, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool close_file(File file) {
+    return close(file) == 0;
+}
+
+void remove_file(const PathChar* path) {
+    unlink(path);
+}
+
+void print_text(const char* text) {
+    // Nothing more can be reported if standard output itself fails.
+    (void)write_all(STDOUT_FILENO, reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+}
+
+void print_path(const PathChar* path) {
+    print_text(path);
+}

@@ -1,0 +1,115 @@
+#include "file_system.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <io.h>
+
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+// Other programs may go on reading, writing or renaming the input while it is read.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool same_file(HANDLE a, HANDLE b) {
+    BY_HANDLE_FILE_INFORMATION a_info;
+    BY_HANDLE_FILE_INFORMATION b_info;
+    if (!GetFileInformationByHandle(a, &a_info) || !GetFileInformationByHandle(b, &b_info)) {
+        return false;
+    }
+    return a_info.dwVolumeSerialNumber == b_info.dwVolumeSerialNumber &&
+        a_info.nFileIndexHigh == b_info.nFileIndexHigh && a_info.nFileIndexLow == b_info.nFileIndexLow;
+}
+
+// Sends bytes to standard output through the C runtime's text mode, which ends each line
+// with CR LF.
+void print_bytes(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const unsigned chunk = size < 4096 ? static_cast<unsigned>(size) : 4096u;
+        const int written = _write(1, bytes, chunk);
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace
+
+bool open_input(const PathChar* path, File& input) {
+    // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened.
+    input = CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return input != INVALID_HANDLE_VALUE;
+}
+
+bool open_output(const PathChar* path, File input, File& output) {
+    // Created but not truncated, so that nothing is lost before the check below.
+    output = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    // A hard or symbolic link to the input leads to the same volume and file index.
+    if (same_file(input, output) || (is_regular_file(output) && !SetEndOfFile(output))) {
+        CloseHandle(output);
+        return false;
+    }
+    return true;
+}
+
+bool is_regular_file(File file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::size_t read_some(File file, unsigned char* buffer, std::size_t size) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(size), &got, nullptr)) {
+        return 0;
+    }
+    return got;
+}
+
+bool write_all(File file, const unsigned char* bytes, std::size_t size) {
+    while (size > 0) {
+        DWORD written = 0;
+        if (!WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) || written == 0) {
+            return false;
+        }
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool close_file(File file) {
+    return CloseHandle(file) != 0;
+}
+
+void remove_file(const PathChar* path) {
+    DeleteFileW(path);
+}
+
+void print_text(const char* text) {
+    print_bytes(text, std::strlen(text));
+}
+
+void print_path(const PathChar* path) {
+    const int length = static_cast<int>(std::wcslen(path));
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    DWORD written = 0;
+    // A console shows every character of the name whatever its code page.
+    if (GetConsoleMode(out, &mode) && WriteConsoleW(out, path, static_cast<DWORD>(length), &written, nullptr)) {
+        return;
+    }
+    // A file or a pipe gets UTF-8, which can hold every name, and are the bytes that the Linux
+    // build prints for the same name.
+    static char utf8[3 * (kLongestPath + 4)];
+    const int size = WideCharToMultiByte(CP_UTF8, 0, path, length, utf8, static_cast<int>(sizeof utf8), nullptr, nullptr);
+    print_bytes(utf8, size > 0 ? static_cast<std::size_t>(size) : 0);
+}
