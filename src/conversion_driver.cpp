@@ -56,11 +56,12 @@ int fail(Failure failure, const char* path = "", const char* suffix = "") {
 }
 
 struct FileSource {
-    int fd = -1;
+    int fd;
     unsigned char buffer[64 * 1024];
 };
 
-FileSource input_file;
+// Zero-filled at load time, like the palette below: a static constructor would run on every call.
+constinit FileSource input_file{};
 
 bool refill_from_file(TextInput& input) {
     auto& file = *static_cast<FileSource*>(input.source);
@@ -94,7 +95,7 @@ int open_output(const char* path, const struct stat& input_status, struct stat& 
     return fd;
 }
 
-RiffPalette palette;
+constinit RiffPalette palette{};
 char output_path[PATH_MAX + sizeof kOutputSuffix];
 
 }  // namespace
