@@ -45,39 +45,56 @@ unsigned byte_mask(__m128i bytes) {
     return static_cast<unsigned>(_mm_movemask_epi8(bytes));
 }
 
-// The bits of the bytes that end a run, from the bytes that `Bytes` marks: the run's own
-// bytes, or the bytes that end it when `kMarksEnd`.
-template <bool kMarksEnd>
-unsigned run_end_mask(__m128i marked) {
-    const unsigned mask = byte_mask(marked);
-    return kMarksEnd ? mask : ~mask & 0xFFFFu;
+// The bits of the bytes in a block that end a run of white space, and a token.
+unsigned white_space_ends(__m128i block) {
+    return ~byte_mask(white_space_bytes(block)) & 0xFFFFu;
 }
 
-// The first byte in [p, end) that ends the run, or the first of the last 15 bytes or fewer
-// that are left to test one by one. Long runs are tested 64 bytes at a time.
-template <bool kMarksEnd, __m128i (*Bytes)(__m128i)>
+unsigned token_ends(__m128i block) {
+    return byte_mask(token_end_bytes(block));
+}
+
+// Whether none of the 64 bytes at p ends a run of white space; and whether none can end a
+// token, which only a byte no greater than a space can do (other such bytes are sorted out
+// block by block).
+bool all_white_space(const unsigned char* p) {
+    const __m128i all = _mm_and_si128(
+        _mm_and_si128(white_space_bytes(load_block(p)), white_space_bytes(load_block(p + 16))),
+        _mm_and_si128(white_space_bytes(load_block(p + 32)), white_space_bytes(load_block(p + 48))));
+    return byte_mask(all) == 0xFFFFu;
+}
+
+bool all_above_space(const unsigned char* p) {
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(load_block(p), load_block(p + 16)),
+                                       _mm_min_epu8(load_block(p + 32), load_block(p + 48)));
+    return byte_mask(_mm_cmpeq_epi8(_mm_min_epu8(least, _mm_set1_epi8(' ')), least)) == 0;
+}
+
+// The first byte in [p, end) that ends the run, or the first of the last 15 bytes or fewer,
+// which are left to be tested one by one. A run longer than a block goes 64 bytes at a time.
+template <unsigned (*Ends)(__m128i), bool (*Clear)(const unsigned char*)>
 const unsigned char* skip_blocks(const unsigned char* p, const unsigned char* end) {
     if (end - p >= 16) {
-        const unsigned stop = run_end_mask<kMarksEnd>(Bytes(load_block(p)));
+        const unsigned stop = Ends(load_block(p));
         if (stop != 0) {
             return p + std::countr_zero(stop);
         }
         p += 16;
     }
-    for (; end - p >= 64; p += 64) {
-        const __m128i a = Bytes(load_block(p));
-        const __m128i b = Bytes(load_block(p + 16));
-        const __m128i c = Bytes(load_block(p + 32));
-        const __m128i d = Bytes(load_block(p + 48));
-        const bool ended = kMarksEnd
-            ? byte_mask(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0
-            : byte_mask(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d))) != 0xFFFFu;
-        if (ended) {
-            break;
+    while (end - p >= 64) {
+        if (Clear(p)) {
+            p += 64;
+            continue;
+        }
+        for (int block = 0; block < 4; ++block, p += 16) {
+            const unsigned stop = Ends(load_block(p));
+            if (stop != 0) {
+                return p + std::countr_zero(stop);
+            }
         }
     }
     for (; end - p >= 16; p += 16) {
-        const unsigned stop = run_end_mask<kMarksEnd>(Bytes(load_block(p)));
+        const unsigned stop = Ends(load_block(p));
         if (stop != 0) {
             return p + std::countr_zero(stop);
         }
@@ -96,7 +113,7 @@ const unsigned char* skip_white_space_run(const unsigned char* p, const unsigned
         ++p;
     }
 #if defined(HUEBRIDGE_SSE2)
-    p = skip_blocks<false, white_space_bytes>(p, end);
+    p = skip_blocks<white_space_ends, all_white_space>(p, end);
 #endif
     while (p != end && is_white_space(*p)) {
         ++p;
@@ -107,7 +124,7 @@ const unsigned char* skip_white_space_run(const unsigned char* p, const unsigned
 // The first byte in [p, end) that is white space or ends the input, or end.
 const unsigned char* skip_token_run(const unsigned char* p, const unsigned char* end) {
 #if defined(HUEBRIDGE_SSE2)
-    p = skip_blocks<true, token_end_bytes>(p, end);
+    p = skip_blocks<token_ends, all_above_space>(p, end);
 #endif
     while (p != end && !is_white_space(*p) && *p != kEndOfText) {
         ++p;
