@@ -114,7 +114,7 @@ for input in white256 token256; do
 done
 echo
 
-echo "== Peak resident memory (getrusage), against a 4 KiB palette"
+echo "== Peak resident memory (VmHWM as the process exits), against a 4 KiB palette"
 times=$("$alternate" 5 small.pal "$huebridge")
 small=$(field "$times" "$huebridge" 4)
 for input in white256 token256; do

@@ -3,9 +3,9 @@
 #include <bit>
 #include <cstdint>
 
-// SSE2 is part of every x86-64; HUEBRIDGE_PORTABLE_SCAN builds the byte-at-a-time path there
-// too, so that both paths can be compared.
-#if defined(__SSE2__) && !defined(HUEBRIDGE_PORTABLE_SCAN)
+// SSE2 is part of every x86-64 (MSVC says so through _M_X64 alone); HUEBRIDGE_PORTABLE_SCAN
+// builds the byte-at-a-time path there too, so that both paths can be compared.
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(HUEBRIDGE_PORTABLE_SCAN)
 #define HUEBRIDGE_SSE2 1
 #include <emmintrin.h>
 #endif
@@ -153,6 +153,8 @@ bool read_plain_entry(const unsigned char*& next, PaletteEntry& entry) {
     if (ends2 == 0) {
         return false;
     }
+    // Left to the general path: any other byte (a sign, an x, 0x1A), a 0 that starts a longer
+    // number (octal), and four digits in a row.
     const unsigned up_to_third_end = ends2 ^ (ends2 - 1);
     const unsigned other = ~(digit | white);
     const unsigned octal = zero & ~(digit << 1) & (digit >> 1);
@@ -162,7 +164,8 @@ bool read_plain_entry(const unsigned char*& next, PaletteEntry& entry) {
         return false;
     }
 
-    // The last digit of each number, plus ten times the value of the digits before it.
+    // A number is its last digit plus ten times the one or two digits before that, which
+    // before_last holds at the last digit's place (zero where none precede it).
     const __m128i digit_values = _mm_and_si128(values, digits);
     const __m128i tens = _mm_add_epi8(_mm_slli_epi16(digit_values, 3), _mm_slli_epi16(digit_values, 1));
     const __m128i last_two = _mm_add_epi8(digit_values, _mm_slli_si128(tens, 1));
