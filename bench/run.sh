@@ -79,8 +79,9 @@ for environment in inherited empty; do
     tool=$(instructions "$huebridge" palette.pal "${prefix[@]}")
     floor=$(instructions "$minimal" palette.pal "${prefix[@]}")
     r=$(ratio "$tool" "$floor")
-    printf '%-9s environment: huebridge %s, minimal %s, difference %s, ratio %s (goal <= 1.3: %s)\n' \
-        "$environment" "$tool" "$floor" $((tool - floor)) "$r" "$(verdict "$r" 1.3)"
+    if [[ $environment == inherited ]]; then variables=$(compgen -e | wc -l); else variables=0; fi
+    printf '%s environment (%s variables): huebridge %s, minimal %s, difference %s, ratio %s (goal <= 1.3: %s)\n' \
+        "$environment" "$variables" "$tool" "$floor" $((tool - floor)) "$r" "$(verdict "$r" 1.3)"
 done
 echo
 
