@@ -39,7 +39,8 @@ repeat() {  # repeat FILE TIMES
 }
 
 palette 256 >palette.pal
-palette 400 | head -c 4096 >small.pal
+palette 400 >longer.pal
+head -c 4096 longer.pal >small.pal
 # A MiB of all six white-space bytes, mixed, and a MiB of one token byte.
 awk 'BEGIN { srand(1); for (i = 0; i < 1048576; i++) printf "%c", substr("\t\n\v\f\r ", int(rand() * 6) + 1, 1) }' >white.mib
 awk 'BEGIN { for (i = 0; i < 16384; i++) printf "%s", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" }' >token.mib
