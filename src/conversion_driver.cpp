@@ -37,7 +37,8 @@ struct FileSource {
     unsigned char buffer[64 * 1024];
 };
 
-FileSource input_file;
+// Zero-filled at load time, like the palette below: a static constructor would run on every call.
+constinit FileSource input_file{};
 
 bool refill_from_file(TextInput& input) {
     auto& source = *static_cast<FileSource*>(input.source);
@@ -51,7 +52,7 @@ bool refill_from_file(TextInput& input) {
     return true;
 }
 
-RiffPalette palette;
+constinit RiffPalette palette{};
 // Any input path that the system accepts leaves room for the suffix.
 PathChar output_path[kLongestPath + std::size(kOutputSuffix)];
 

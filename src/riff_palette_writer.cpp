@@ -40,6 +40,16 @@ void write_header(RiffPalette& out) {
 }
 
 void write_entry(RiffPalette& out, const PaletteEntry& entry) {
+    // One test for the four bytes in place of one for each: this runs 256 times.
+    if (out.length <= kRiffPaletteSize - 4) {
+        unsigned char* const bytes = out.bytes + out.length;
+        bytes[0] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.red) & 0xFFu);
+        bytes[1] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.green) & 0xFFu);
+        bytes[2] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.blue) & 0xFFu);
+        bytes[3] = 0;  // flags
+        out.length += 4;
+        return;
+    }
     put_byte(out, static_cast<std::uint32_t>(entry.red));
     put_byte(out, static_cast<std::uint32_t>(entry.green));
     put_byte(out, static_cast<std::uint32_t>(entry.blue));

@@ -3,7 +3,10 @@
 #include <bit>
 #include <cstdint>
 
-#if defined(__SSE2__)
+// SSE2 is part of every x86-64 (MSVC says so through _M_X64 alone); HUEBRIDGE_PORTABLE_SCAN
+// builds the byte-at-a-time path there too, so that both paths can be compared.
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(HUEBRIDGE_PORTABLE_SCAN)
+#define HUEBRIDGE_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -20,35 +23,97 @@ bool is_white_space(unsigned char byte) {
     return byte == ' ' || static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
 }
 
-#if defined(__SSE2__)
-// Bit i is set where byte i of the block is white space.
-unsigned white_space_mask(__m128i block) {
+#if defined(HUEBRIDGE_SSE2)
+__m128i load_block(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// 0xFF in each byte of the block that is white space, 0 elsewhere.
+__m128i white_space_bytes(__m128i block) {
     // Moves tab..CR to the bottom of the signed range, where one compare finds them.
     const __m128i shifted = _mm_add_epi8(block, _mm_set1_epi8(0x80 - '\t'));
     const __m128i tab_to_cr = _mm_cmplt_epi8(shifted, _mm_set1_epi8(-0x80 + ('\r' - '\t') + 1));
-    const __m128i space = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(tab_to_cr, space)));
+    return _mm_or_si128(tab_to_cr, _mm_cmpeq_epi8(block, _mm_set1_epi8(' ')));
 }
 
-__m128i load_block(const unsigned char* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// 0xFF in each byte of the block that ends a token: white space or 0x1A.
+__m128i token_end_bytes(__m128i block) {
+    return _mm_or_si128(white_space_bytes(block), _mm_cmpeq_epi8(block, _mm_set1_epi8(kEndOfText)));
+}
+
+unsigned byte_mask(__m128i bytes) {
+    return static_cast<unsigned>(_mm_movemask_epi8(bytes));
+}
+
+// The bits of the bytes in a block that end a run of white space, and a token.
+unsigned white_space_ends(__m128i block) {
+    return ~byte_mask(white_space_bytes(block)) & 0xFFFFu;
+}
+
+unsigned token_ends(__m128i block) {
+    return byte_mask(token_end_bytes(block));
+}
+
+// Whether none of the 64 bytes at p ends a run of white space; and whether none can end a
+// token, which only a byte no greater than a space can do (other such bytes are sorted out
+// block by block).
+bool all_white_space(const unsigned char* p) {
+    const __m128i all = _mm_and_si128(
+        _mm_and_si128(white_space_bytes(load_block(p)), white_space_bytes(load_block(p + 16))),
+        _mm_and_si128(white_space_bytes(load_block(p + 32)), white_space_bytes(load_block(p + 48))));
+    return byte_mask(all) == 0xFFFFu;
+}
+
+bool all_above_space(const unsigned char* p) {
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(load_block(p), load_block(p + 16)),
+                                       _mm_min_epu8(load_block(p + 32), load_block(p + 48)));
+    return byte_mask(_mm_cmpeq_epi8(_mm_min_epu8(least, _mm_set1_epi8(' ')), least)) == 0;
+}
+
+// The first byte in [p, end) that ends the run, or the first of the last 15 bytes or fewer,
+// which are left to be tested one by one. A run longer than a block goes 64 bytes at a time.
+template <unsigned (*Ends)(__m128i), bool (*Clear)(const unsigned char*)>
+const unsigned char* skip_blocks(const unsigned char* p, const unsigned char* end) {
+    if (end - p >= 16) {
+        const unsigned stop = Ends(load_block(p));
+        if (stop != 0) {
+            return p + std::countr_zero(stop);
+        }
+        p += 16;
+    }
+    while (end - p >= 64) {
+        if (Clear(p)) {
+            p += 64;
+            continue;
+        }
+        for (int block = 0; block < 4; ++block, p += 16) {
+            const unsigned stop = Ends(load_block(p));
+            if (stop != 0) {
+                return p + std::countr_zero(stop);
+            }
+        }
+    }
+    for (; end - p >= 16; p += 16) {
+        const unsigned stop = Ends(load_block(p));
+        if (stop != 0) {
+            return p + std::countr_zero(stop);
+        }
+    }
+    return p;
 }
 #endif
 
 // The first byte in [p, end) that is not white space, or end.
 const unsigned char* skip_white_space_run(const unsigned char* p, const unsigned char* end) {
-    // Between numbers the run is usually a single space.
-    if (p == end || !is_white_space(*p)) {
-        return p;
-    }
-    ++p;
-#if defined(__SSE2__)
-    for (; end - p >= 16; p += 16) {
-        const unsigned other = ~white_space_mask(load_block(p)) & 0xFFFFu;
-        if (other != 0) {
-            return p + std::countr_zero(other);
+    // Between numbers the run is usually one or two bytes.
+    for (int i = 0; i < 2; ++i) {
+        if (p == end || !is_white_space(*p)) {
+            return p;
         }
+        ++p;
     }
+#if defined(HUEBRIDGE_SSE2)
+    p = skip_blocks<white_space_ends, all_white_space>(p, end);
 #endif
     while (p != end && is_white_space(*p)) {
         ++p;
@@ -58,21 +123,68 @@ const unsigned char* skip_white_space_run(const unsigned char* p, const unsigned
 
 // The first byte in [p, end) that is white space or ends the input, or end.
 const unsigned char* skip_token_run(const unsigned char* p, const unsigned char* end) {
-#if defined(__SSE2__)
-    for (; end - p >= 16; p += 16) {
-        const __m128i block = load_block(p);
-        const unsigned stop = white_space_mask(block) |
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(kEndOfText))));
-        if (stop != 0) {
-            return p + std::countr_zero(stop);
-        }
-    }
+#if defined(HUEBRIDGE_SSE2)
+    p = skip_blocks<token_ends, all_above_space>(p, end);
 #endif
     while (p != end && !is_white_space(*p) && *p != kEndOfText) {
         ++p;
     }
     return p;
 }
+
+#if defined(HUEBRIDGE_SSE2)
+// Reads a whole entry from the 16 bytes at `next` when, up to the white space that ends the
+// third, they hold only white space and three numbers of one to three decimal digits with no
+// leading zero (a lone 0 included): the numbers of a typical palette line. Then these bytes
+// read as the general path would read them; otherwise it takes nothing and returns false.
+bool read_plain_entry(const unsigned char*& next, PaletteEntry& entry) {
+    const __m128i block = load_block(next);
+    const __m128i values = _mm_sub_epi8(block, _mm_set1_epi8('0'));
+    const __m128i digits = _mm_cmplt_epi8(_mm_xor_si128(values, _mm_set1_epi8(-0x80)),
+                                          _mm_set1_epi8(-0x80 + 10));
+    const unsigned digit = byte_mask(digits);
+    const unsigned white = byte_mask(white_space_bytes(block));
+    const unsigned zero = byte_mask(_mm_cmpeq_epi8(block, _mm_set1_epi8('0')));
+
+    // Bit i of a mask stands for byte i. A number ends at white space that follows a digit.
+    const unsigned ends = white & (digit << 1);
+    const unsigned ends1 = ends & (ends - 1);
+    const unsigned ends2 = ends1 & (ends1 - 1);
+    if (ends2 == 0) {
+        return false;
+    }
+    // Left to the general path: any other byte (a sign, an x, 0x1A), a 0 that starts a longer
+    // number (octal), and four digits in a row.
+    const unsigned up_to_third_end = ends2 ^ (ends2 - 1);
+    const unsigned other = ~(digit | white);
+    const unsigned octal = zero & ~(digit << 1) & (digit >> 1);
+    const unsigned pairs = digit & (digit >> 1);
+    const unsigned four_digits = pairs & (pairs >> 2);
+    if (((other | octal | four_digits) & up_to_third_end) != 0) {
+        return false;
+    }
+
+    // A number is its last digit plus ten times the one or two digits before that, which
+    // before_last holds at the last digit's place (zero where none precede it).
+    const __m128i digit_values = _mm_and_si128(values, digits);
+    const __m128i tens = _mm_add_epi8(_mm_slli_epi16(digit_values, 3), _mm_slli_epi16(digit_values, 1));
+    const __m128i last_two = _mm_add_epi8(digit_values, _mm_slli_si128(tens, 1));
+    const __m128i before_last = _mm_slli_si128(_mm_and_si128(last_two, digits), 1);
+    alignas(16) unsigned char units[16];
+    alignas(16) unsigned char rest[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(units), digit_values);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest), before_last);
+    const auto number_before = [&](unsigned end) {
+        return units[end - 1] + 10 * rest[end - 1];
+    };
+    entry.red = number_before(static_cast<unsigned>(std::countr_zero(ends)));
+    entry.green = number_before(static_cast<unsigned>(std::countr_zero(ends1)));
+    const unsigned third_end = static_cast<unsigned>(std::countr_zero(ends2));
+    entry.blue = number_before(third_end);
+    next += third_end;
+    return true;
+}
+#endif
 
 void end_input(TextInput& input) {
     input.ended = true;
@@ -214,6 +326,11 @@ void skip_header(TextInput& input) {
 }
 
 int read_entry(TextInput& input, PaletteEntry& entry) {
+#if defined(HUEBRIDGE_SSE2)
+    if (input.end - input.next >= 16 && read_plain_entry(input.next, entry)) {
+        return 3;
+    }
+#endif
     if (!read_component(input, entry.red)) {
         return input.ended ? -1 : 0;
     }

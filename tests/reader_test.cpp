@@ -95,6 +95,19 @@ const std::vector<ReaderCase> kReaderCases = {
     {"sign_then_sign", kHeader + "1 2 3 4 -+5 6 7", {{1, 2, 3}, {4, 2, 3}, {5, 6, 7}}},
     {"sign_at_end", kHeader + "1 2 3 -", {{1, 2, 3}}},
 
+    // Lines that look plain but are not: octal, long or signed numbers, prefixes and odd bytes
+    // in the middle of short lines of numbers.
+    {"octal_inside_line", kHeader + "12 010 7\r\n1 2 3\r\n", {{12, 8, 7}, {1, 2, 3}}},
+    {"zero_padded_inside_line", kHeader + "1 2 08 9\r\n", {{1, 2, 0}, {8, 9, 0}}},
+    {"zeros_inside_line", kHeader + "0 00 1\r\n100 0 255\r\n", {{0, 0, 1}, {100, 0, 255}}},
+    {"four_digits_inside_line", kHeader + "1234 5 6\r\n7 8 9999\r\n", {{1234, 5, 6}, {7, 8, 9999}}},
+    {"sign_inside_line", kHeader + "255 -1 7\r\n1 +2 3\r\n", {{255, -1, 7}, {1, 2, 3}}},
+    {"hex_inside_line", kHeader + "1 0x10 2\r\n3 4 0XA\r\n", {{1, 16, 2}, {3, 4, 10}}},
+    {"end_of_text_after_third", kHeader + "1 2 3\x1a" "4 5 6\r\n7 8 9\r\n", {{1, 2, 3}}},
+    {"rare_white_space_inside_line", kHeader + "7\v8\f9\t10\v11\f12\r\n", {{7, 8, 9}, {10, 11, 12}}},
+    {"four_numbers_on_a_line", kHeader + "100 200 300 400\r\n", {{100, 200, 300}, {400, 200, 300}}},
+    {"wide_line", kHeader + "  1      2         3   \r\n", {{1, 2, 3}}},
+
     // 0x1A ends the input wherever it stands.
     {"end_of_text_between_entries", kHeader + "1 2 3 4 5 6\x1a 7 8 9", {{1, 2, 3}, {4, 5, 6}}},
     {"end_of_text_inside_number", kHeader + "1 2 3 4 5 6\x1a" "7 8 9", {{1, 2, 3}, {4, 5, 6}}},
