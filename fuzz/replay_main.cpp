@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
     for (const auto& path : inputs) {
         std::vector<std::uint8_t> bytes;
         if (!read_file(path, bytes)) {
-            (void)std::fprintf(stderr, "fuzz_convert_replay: can't read %s\n", path.c_str());
+            (void)std::fprintf(stderr, "fuzz_convert_replay: can't read %s\n", path.string().c_str());
             return 1;
         }
         // Printed first, so that an abort names the input that caused it.
-        (void)std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+        (void)std::printf("%s (%zu bytes)\n", path.string().c_str(), bytes.size());
         (void)std::fflush(stdout);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
