@@ -171,15 +171,15 @@ std::map<std::string, std::string> file_contents(const fs::path& dir) {
 
 // Makes one file of a case in `dir`: "name/" a directory, "name -> target" a symbolic link,
 // "name => target" a hard link, anything else a palette.
-void make_file(const fs::path& dir, const std::string& spec) {
-    if (const auto arrow = spec.find(" -> "); arrow != std::string::npos) {
-        fs::create_symlink(spec.substr(arrow + 4), dir / spec.substr(0, arrow));
-    } else if (const auto link = spec.find(" => "); link != std::string::npos) {
-        fs::create_hard_link(dir / spec.substr(link + 4), dir / spec.substr(0, link));
-    } else if (spec.ends_with('/')) {
-        fs::create_directories(dir / spec);
+void make_file(const fs::path& dir, const std::string& description) {
+    if (const auto arrow = description.find(" -> "); arrow != std::string::npos) {
+        fs::create_symlink(description.substr(arrow + 4), dir / description.substr(0, arrow));
+    } else if (const auto link = description.find(" => "); link != std::string::npos) {
+        fs::create_hard_link(dir / description.substr(link + 4), dir / description.substr(0, link));
+    } else if (description.ends_with('/')) {
+        fs::create_directories(dir / description);
     } else {
-        write_file(dir / spec, kPaletteText);
+        write_file(dir / description, kPaletteText);
     }
 }
 
@@ -261,8 +261,8 @@ TEST_P(CommandLine, BothBuildsAgree) {
     for (const Build build : {Build::linux_build, Build::windows_build}) {
         SCOPED_TRACE(name_of(build));
         TempDir dir;
-        for (const std::string& spec : c.files_before) {
-            make_file(dir.path(), spec);
+        for (const std::string& description : c.files_before) {
+            make_file(dir.path(), description);
         }
         const std::map<std::string, std::string> before = file_contents(dir.path());
 
