@@ -2,23 +2,17 @@
 // the files it leaves.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "palette_test_support.h"
+#include "process_support.h"
 
 namespace {
 
@@ -27,29 +21,15 @@ namespace fs = std::filesystem;
 const std::string kPaletteText = "JASC-PAL\r\n0100\r\n4\r\n1 2 3\r\n40 50 60\r\n255 128 7\r\n9 99 199\r\n";
 const std::vector<Colour> kPaletteColours = {{1, 2, 3}, {40, 50, 60}, {255, 128, 7}, {9, 99, 199}};
 
-struct Result {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
+using test_support::read_file;
+using test_support::Result;
+using test_support::write_file;
 
 struct RunOptions {
     // Drop to an unprivileged user, so that file modes apply even when the tests run as root.
     bool unprivileged = false;
     rlim_t file_size_limit = RLIM_INFINITY;
 };
-
-std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string palette_bytes(const std::vector<Colour>& colours) {
     const std::vector<unsigned char> bytes = expected_palette(colours);
@@ -66,8 +46,6 @@ protected:
         char name[] = "/tmp/huebridge-cli-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         dir_ = name;
-        capture_ = dir_.string() + ".capture";
-        fs::create_directory(capture_);
         // An unprivileged run must be able to reach the files.
         fs::permissions(dir_, fs::perms::all);
     }
@@ -79,50 +57,16 @@ protected:
             }
         }
         fs::remove_all(dir_);
-        fs::remove_all(capture_);
     }
 
-    Result run(const std::vector<std::string>& args, const RunOptions& options = {}) {
+    Result run(const std::vector<std::string>& args, const RunOptions& options = {}) const {
         std::vector<std::string> command;
         if (options.unprivileged && geteuid() == 0) {
             command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         }
         command.push_back(HUEBRIDGE_EXE);
         command.insert(command.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : command) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        const std::string out_path = (capture_ / "stdout").string();
-        const std::string err_path = (capture_ / "stderr").string();
-
-        const pid_t child = fork();
-        if (child == 0) {
-            const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0) {
-                _exit(127);
-            }
-            if (options.file_size_limit != RLIM_INFINITY) {
-                const rlimit limit{options.file_size_limit, options.file_size_limit};
-                // Ignored, the signal turns an oversized write into a plain write error.
-                std::signal(SIGXFSZ, SIG_IGN);
-                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                    _exit(127);
-                }
-            }
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        Result result;
-        int wait_status = 0;
-        if (child > 0 && waitpid(child, &wait_status, 0) == child && WIFEXITED(wait_status)) {
-            result.status = WEXITSTATUS(wait_status);
-        }
-        result.out = read_file(out_path).value_or("<no stdout>");
-        result.err = read_file(err_path).value_or("<no stderr>");
-        return result;
+        return test_support::run_program(command, dir_, options.file_size_limit);
     }
 
     // Every name below the directory, directories marked with a trailing slash.
@@ -136,7 +80,6 @@ protected:
     }
 
     fs::path dir_;
-    fs::path capture_;
 };
 
 struct CliCase {

@@ -5,17 +5,13 @@
 // Usage: windows_test WINE HUEBRIDGE_EXE LINUX_HUEBRIDGE EXAMPLES_DIR CORPUS_DIR [gtest flags]
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include "process_support.h"
+
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -42,17 +38,10 @@ constexpr std::size_t kPaletteSize = 1052;
 
 const std::string kPaletteText = "JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n40 50 60\r\n255 128 7\r\n";
 
-std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::read_file;
+using test_support::Result;
+using test_support::TempDir;
+using test_support::write_file;
 
 // Each "\n" as the Windows build's text-mode standard output writes it.
 std::string with_crlf(const std::string& text) {
@@ -66,33 +55,6 @@ std::string with_crlf(const std::string& text) {
     return crlf;
 }
 
-struct Result {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
-
-// A fresh directory under /tmp, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/huebridge-windows-XXXXXX";
-        if (mkdtemp(name) != nullptr) {
-            path_ = name;
-        }
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // Runs one build in `dir` with `args`; a non-zero `file_size_limit` makes writes beyond it fail.
 Result run(Build build, const fs::path& dir, const std::vector<std::string>& args, rlim_t file_size_limit = 0) {
     std::vector<std::string> command;
@@ -102,44 +64,7 @@ Result run(Build build, const fs::path& dir, const std::vector<std::string>& arg
         command = {linux_exe};
     }
     command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : command) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-
-    // Files rather than pipes, so that nothing Wine leaves running can hold the run open.
-    TempDir capture;
-    const std::string out_path = (capture.path() / "stdout").string();
-    const std::string err_path = (capture.path() / "stderr").string();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-            chdir(dir.c_str()) != 0) {
-            _exit(127);
-        }
-        if (file_size_limit != 0) {
-            const rlimit limit{file_size_limit, file_size_limit};
-            // Ignored, the signal turns an oversized write into a plain write error.
-            std::signal(SIGXFSZ, SIG_IGN);
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                _exit(127);
-            }
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    Result result;
-    int wait_status = 0;
-    if (child > 0 && waitpid(child, &wait_status, 0) == child && WIFEXITED(wait_status)) {
-        result.status = WEXITSTATUS(wait_status);
-    }
-    result.out = read_file(out_path).value_or("<no stdout>");
-    result.err = read_file(err_path).value_or("<no stderr>");
-    return result;
+    return test_support::run_program(command, dir, file_size_limit != 0 ? file_size_limit : RLIM_INFINITY);
 }
 
 // Every name below `dir`: directories end in a slash, symbolic links show their target.
