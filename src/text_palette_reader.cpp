@@ -140,11 +140,10 @@ const unsigned char* skip_token_run(const unsigned char* p, const unsigned char*
 bool read_plain_entry(const unsigned char*& next, PaletteEntry& entry) {
     const __m128i block = load_block(next);
     const __m128i values = _mm_sub_epi8(block, _mm_set1_epi8('0'));
-    const __m128i digits = _mm_cmplt_epi8(_mm_xor_si128(values, _mm_set1_epi8(-0x80)),
-                                          _mm_set1_epi8(-0x80 + 10));
+    // A digit is a byte that lies at most 9 above '0'.
+    const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
     const unsigned digit = byte_mask(digits);
     const unsigned white = byte_mask(white_space_bytes(block));
-    const unsigned zero = byte_mask(_mm_cmpeq_epi8(block, _mm_set1_epi8('0')));
 
     // Bit i of a mask stands for byte i. A number ends at white space that follows a digit.
     const unsigned ends = white & (digit << 1);
@@ -155,27 +154,31 @@ bool read_plain_entry(const unsigned char*& next, PaletteEntry& entry) {
     }
     // Left to the general path: any other byte (a sign, an x, 0x1A), a 0 that starts a longer
     // number (octal), and four digits in a row.
-    const unsigned up_to_third_end = ends2 ^ (ends2 - 1);
-    const unsigned other = ~(digit | white);
-    const unsigned octal = zero & ~(digit << 1) & (digit >> 1);
+    const unsigned zero = byte_mask(_mm_cmpeq_epi8(block, _mm_set1_epi8('0')));
     const unsigned pairs = digit & (digit >> 1);
+    const unsigned octal = zero & pairs & ~(digit << 1);
     const unsigned four_digits = pairs & (pairs >> 2);
+    const unsigned other = ~(digit | white);
+    const unsigned up_to_third_end = ends2 ^ (ends2 - 1);
     if (((other | octal | four_digits) & up_to_third_end) != 0) {
         return false;
     }
 
     // A number is its last digit plus ten times the one or two digits before that, which
-    // before_last holds at the last digit's place (zero where none precede it).
-    const __m128i digit_values = _mm_and_si128(values, digits);
-    const __m128i tens = _mm_add_epi8(_mm_slli_epi16(digit_values, 3), _mm_slli_epi16(digit_values, 1));
-    const __m128i last_two = _mm_add_epi8(digit_values, _mm_slli_si128(tens, 1));
-    const __m128i before_last = _mm_slli_si128(_mm_and_si128(last_two, digits), 1);
-    alignas(16) unsigned char units[16];
-    alignas(16) unsigned char rest[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(units), digit_values);
-    _mm_store_si128(reinterpret_cast<__m128i*>(rest), before_last);
+    // rest holds at the last digit's place (zero where none precede it). No digit times ten
+    // reaches the next byte, so one 16-bit multiply makes ten times every byte.
+    const __m128i units = _mm_and_si128(values, digits);
+    const __m128i tens = _mm_mullo_epi16(units, _mm_set1_epi16(10));
+    const __m128i last_two = _mm_add_epi8(units, _mm_slli_si128(tens, 1));
+    const __m128i rest = _mm_slli_si128(_mm_and_si128(last_two, digits), 1);
+    alignas(16) unsigned char unit_bytes[16];
+    alignas(16) unsigned char rest_bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(unit_bytes), units);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest_bytes), rest);
+    // A std::size_t index lets each load fold the - 1 into its address.
     const auto number_before = [&](unsigned end) {
-        return units[end - 1] + 10 * rest[end - 1];
+        const std::size_t last = std::size_t{end} - 1;
+        return unit_bytes[last] + 10 * rest_bytes[last];
     };
     entry.red = number_before(static_cast<unsigned>(std::countr_zero(ends)));
     entry.green = number_before(static_cast<unsigned>(std::countr_zero(ends1)));
