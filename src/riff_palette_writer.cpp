@@ -40,20 +40,17 @@ void write_header(RiffPalette& out) {
 }
 
 void write_entry(RiffPalette& out, const PaletteEntry& entry) {
-    // One test for the four bytes in place of one for each: this runs 256 times.
-    if (out.length <= kRiffPaletteSize - 4) {
-        unsigned char* const bytes = out.bytes + out.length;
-        bytes[0] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.red) & 0xFFu);
-        bytes[1] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.green) & 0xFFu);
-        bytes[2] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.blue) & 0xFFu);
-        bytes[3] = 0;  // flags
-        out.length += 4;
+    // One test for the four bytes in place of one for each: this runs 256 times. Entries never
+    // straddle the end, since the header and every entry are whole multiples of four bytes.
+    if (out.length > kRiffPaletteSize - 4) {
         return;
     }
-    put_byte(out, static_cast<std::uint32_t>(entry.red));
-    put_byte(out, static_cast<std::uint32_t>(entry.green));
-    put_byte(out, static_cast<std::uint32_t>(entry.blue));
-    put_byte(out, 0);  // flags
+    unsigned char* const bytes = out.bytes + out.length;
+    bytes[0] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.red) & 0xFFu);
+    bytes[1] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.green) & 0xFFu);
+    bytes[2] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.blue) & 0xFFu);
+    bytes[3] = 0;  // flags
+    out.length += 4;
 }
 
 void write_trailer(RiffPalette& out) {
