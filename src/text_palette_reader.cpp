@@ -1,5 +1,6 @@
 #include "text_palette_reader.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 
@@ -8,6 +9,13 @@
 #if (defined(__SSE2__) || defined(_M_X64)) && !defined(HUEBRIDGE_PORTABLE_SCAN)
 #define HUEBRIDGE_SSE2 1
 #include <emmintrin.h>
+// Plain lines are also read in bulk with AVX2, where the processor has it; GCC and Clang can
+// build that one function for it while the rest of the program keeps to SSE2.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define HUEBRIDGE_AVX2 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 #endif
 
 // The text rules are the reader's own, so the result never depends on the platform's text
@@ -189,6 +197,154 @@ bool read_plain_entry(const unsigned char*& next, PaletteEntry& entry) {
 }
 #endif
 
+#if defined(HUEBRIDGE_AVX2)
+bool avx2_usable() {
+    unsigned eax = 0;
+    unsigned ebx = 0;
+    unsigned ecx = 0;
+    unsigned edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) {
+        return false;
+    }
+    // The system must also save and restore the 256-bit registers.
+    unsigned low = 0;
+    unsigned high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 6u) != 6u) {
+        return false;
+    }
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & bit_AVX2) != 0 && (ebx & bit_BMI) != 0;
+}
+
+// Asked once per process; a plain load after that.
+constinit std::atomic<signed char> avx2_known{-1};
+
+bool has_avx2() {
+    signed char known = avx2_known.load(std::memory_order_relaxed);
+    if (known < 0) {
+        known = avx2_usable() ? 1 : 0;
+        avx2_known.store(known, std::memory_order_relaxed);
+    }
+    return known == 1;
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t byte_mask_avx2(__m256i bytes) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+}
+
+// The upper half of `before` and the lower half of `block`, the block that follows it.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i join(__m256i before, __m256i block) {
+    return _mm256_permute2x128_si256(before, block, 0x21);
+}
+
+// The 32 bytes of `block` moved `Bytes` places up, the places freed taken from the top of the
+// block before it, of which `joined` is the join.
+template <int Bytes>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i shift_in(__m256i block, __m256i joined) {
+    return _mm256_alignr_epi8(block, joined, 16 - Bytes);
+}
+
+// Takes plain entries 64 bytes at a time: one pass over the window finds every digit, white
+// space byte and zero in it, and the low 8 bits of the number that each byte would end; the
+// entries are then taken three numbers at a time, up to the first byte that the general path
+// has to read (any other byte, an octal number, four digits in a row). A window goes no further
+// than the bytes at hand, so what lies past them is left to read_entry.
+[[gnu::target("avx2,bmi")]] int read_plain_entries_avx2(TextInput& input, PaletteEntry& last,
+                                                        unsigned char* bytes, int count) {
+    const __m256i zero_digit = _mm256_set1_epi8('0');
+    const __m256i nine = _mm256_set1_epi8(9);
+    const __m256i to_signed_bottom = _mm256_set1_epi8(static_cast<char>(0x80 - '\t'));
+    const __m256i tab_to_cr_limit = _mm256_set1_epi8(static_cast<char>(-0x80 + ('\r' - '\t') + 1));
+    const __m256i space = _mm256_set1_epi8(' ');
+    __m256i ten = _mm256_set1_epi16(10);
+    __m256i twenty_five = _mm256_set1_epi16(25);
+    // Hidden from the compiler, which would otherwise turn each multiply into several shifts and adds.
+    __asm__("" : "+x"(ten), "+x"(twenty_five));
+
+    unsigned char* const first = bytes;
+    const unsigned char* p = input.next;
+    while (count > 0 && input.end - p >= 64) {
+        std::uint64_t digit = 0;
+        std::uint64_t white = 0;
+        std::uint64_t zero = 0;
+        alignas(32) unsigned char low[64];
+        // Nothing before the window counts: a digit at its start starts a number.
+        __m256i units_before = _mm256_setzero_si256();
+        __m256i digits_before = _mm256_setzero_si256();
+        for (std::size_t half = 0; half < 64; half += 32) {
+            const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + half));
+            const __m256i values = _mm256_sub_epi8(block, zero_digit);
+            const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(values, nine), values);
+            const __m256i whites = _mm256_or_si256(
+                _mm256_cmpgt_epi8(tab_to_cr_limit, _mm256_add_epi8(block, to_signed_bottom)),
+                _mm256_cmpeq_epi8(block, space));
+            digit |= std::uint64_t{byte_mask_avx2(digits)} << half;
+            white |= std::uint64_t{byte_mask_avx2(whites)} << half;
+            zero |= std::uint64_t{byte_mask_avx2(_mm256_cmpeq_epi8(block, zero_digit))} << half;
+
+            // At the white space that ends a number: its last digit, ten times the one before
+            // and a hundred times the one before that when that is a digit too, modulo 256.
+            // (Ends follow a digit, and units are zero at every other byte.) No product crosses
+            // into the next byte: 10 x 9 and 25 x 9 each fit in one.
+            const __m256i units = _mm256_and_si256(values, digits);
+            const __m256i units_joined = join(units_before, units);
+            const __m256i hundreds_digit =
+                _mm256_and_si256(shift_in<3>(units, units_joined), shift_in<2>(digits, join(digits_before, digits)));
+            __m256i hundreds = _mm256_mullo_epi16(hundreds_digit, twenty_five);
+            hundreds = _mm256_add_epi8(hundreds, hundreds);
+            hundreds = _mm256_add_epi8(hundreds, hundreds);
+            const __m256i tens = _mm256_mullo_epi16(shift_in<2>(units, units_joined), ten);
+            const __m256i number =
+                _mm256_add_epi8(_mm256_add_epi8(shift_in<1>(units, units_joined), tens), hundreds);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(low + half), number);
+            units_before = units;
+            digits_before = digits;
+        }
+
+        // Bit i stands for byte i of the window. A number ends at white space after a digit.
+        const std::uint64_t ends = white & (digit << 1);
+        const std::uint64_t pairs = digit & (digit >> 1);
+        const std::uint64_t octal = zero & (digit >> 1) & ~(digit << 1);
+        const std::uint64_t four_digits = pairs & (pairs >> 2);
+        const std::uint64_t general = ~(digit | white) | octal | four_digits;
+        // The ends before the first byte for the general path; all of them when there is none.
+        std::uint64_t plain_ends = ends & ((general & (0 - general)) - 1);
+
+        const auto end_of = [](std::uint64_t ends_left) {
+            return static_cast<unsigned>(std::countr_zero(ends_left));
+        };
+        const unsigned char* const window = p;
+        while (count > 0) {
+            const std::uint64_t after_red = plain_ends & (plain_ends - 1);
+            const std::uint64_t after_green = after_red & (after_red - 1);
+            if (after_green == 0) {
+                break;
+            }
+            bytes[0] = low[end_of(plain_ends)];
+            bytes[1] = low[end_of(after_red)];
+            const unsigned blue_end = end_of(after_green);
+            bytes[2] = low[blue_end];
+            bytes[3] = 0;
+            bytes += 4;
+            --count;
+            p = window + blue_end;
+            plain_ends = after_green & (after_green - 1);
+        }
+        if (p == window) {
+            break;
+        }
+    }
+    input.next = p;
+    if (bytes == first) {
+        return 0;
+    }
+    last.red = bytes[-4];
+    last.green = bytes[-3];
+    last.blue = bytes[-2];
+    return static_cast<int>((bytes - first) / 4);
+}
+#endif
+
 void end_input(TextInput& input) {
     input.ended = true;
     input.next = input.end;
@@ -344,4 +500,17 @@ int read_entry(TextInput& input, PaletteEntry& entry) {
         return 2;
     }
     return 3;
+}
+
+int read_plain_entries(TextInput& input, PaletteEntry& last, unsigned char* bytes, int count) {
+#if defined(HUEBRIDGE_AVX2)
+    if (has_avx2()) {
+        return read_plain_entries_avx2(input, last, bytes, count);
+    }
+#endif
+    (void)input;
+    (void)last;
+    (void)bytes;
+    (void)count;
+    return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,31 @@ std::string numbered_lines(int count) {
         text += std::to_string(i) + " " + std::to_string(i + 1000) + " " + std::to_string(-i) + "\r\n";
     }
     return text;
+}
+
+// Colours of one to three digits, up to 999, so that some exceed 255.
+Colour plain_colour(int i) {
+    return {i * 37 % 1000, (i * 91 + 17) % 256, i * 7 % 10};
+}
+
+// `count` plain lines, each line's numbers parted by one of `separators` in turn.
+std::string plain_lines(int count, const std::vector<std::string>& separators) {
+    std::string text = kHeader;
+    for (int i = 0; i < count; ++i) {
+        const Colour colour = plain_colour(i);
+        for (const std::int32_t component : colour) {
+            text += std::to_string(component) + separators[static_cast<std::size_t>(i) % separators.size()];
+        }
+    }
+    return text;
+}
+
+std::vector<Colour> plain_entries(int count) {
+    std::vector<Colour> entries;
+    for (int i = 0; i < count; ++i) {
+        entries.push_back(plain_colour(i));
+    }
+    return entries;
 }
 
 std::vector<Colour> numbered_entries(int count) {
@@ -107,6 +133,23 @@ const std::vector<ReaderCase> kReaderCases = {
     {"rare_white_space_inside_line", kHeader + "7\v8\f9\t10\v11\f12\r\n", {{7, 8, 9}, {10, 11, 12}}},
     {"four_numbers_on_a_line", kHeader + "100 200 300 400\r\n", {{100, 200, 300}, {400, 200, 300}}},
     {"wide_line", kHeader + "  1      2         3   \r\n", {{1, 2, 3}}},
+    {"plain_palette", plain_lines(256, {" ", " ", "\r\n"}), plain_entries(256)},
+    {"plain_palette_odd_white_space", plain_lines(300, {"\t", "   ", "\n", "\v\f", "\r"}), plain_entries(256)},
+    {"plain_lines_then_hex", plain_lines(40, {" ", "\r\n"}) + "0x10 0x20 0x30\r\n" + plain_lines(20, {"\n"}).substr(kHeader.size()),
+     [] {
+         std::vector<Colour> entries = plain_entries(40);
+         entries.push_back({16, 32, 48});
+         const std::vector<Colour> after = plain_entries(20);
+         entries.insert(entries.end(), after.begin(), after.end());
+         return entries;
+     }()},
+    {"plain_lines_then_stall", plain_lines(30, {" ", "\r\n"}) + "7 8,9 10 11 12\r\n" + plain_lines(30, {" "}).substr(kHeader.size()),
+     [] {
+         std::vector<Colour> entries = plain_entries(30);
+         const Colour last = entries.back();
+         entries.push_back({7, 8, last[2]});
+         return entries;
+     }()},
 
     // 0x1A ends the input wherever it stands.
     {"end_of_text_between_entries", kHeader + "1 2 3 4 5 6\x1a 7 8 9", {{1, 2, 3}, {4, 5, 6}}},
@@ -130,6 +173,17 @@ TEST_P(ReaderTest, ReadsEntriesWhateverThePieceSize) {
     }
 }
 
+// The conversion reads runs of plain lines in bulk, and must come to the same entries.
+TEST_P(ReaderTest, ConvertsToTheEntriesItReads) {
+    const ReaderCase& c = GetParam();
+    const std::vector<unsigned char> expected = expected_palette(c.entries);
+    for (const std::size_t piece_size : {c.text.size() + 1, std::size_t{1}, std::size_t{63}, std::size_t{64},
+                                         std::size_t{65}, std::size_t{200}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece_size) + " bytes");
+        EXPECT_EQ(convert_text(c.text, piece_size), expected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(kReaderCases),
                          [](const testing::TestParamInfo<ReaderCase>& test) { return test.param.name; });
 
@@ -148,6 +202,74 @@ TEST(ReadEntry, ReturnsHowManyComponentsItAssigned) {
     EXPECT_EQ(read_entry(input, entry), 1);
     EXPECT_EQ(read_entry(input, entry), -1);
     EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), (Colour{7, 5, 3}));
+}
+
+// Whatever stands among plain lines, and wherever it stands in a 64-byte stretch of them, the
+// conversion gives what reading entry by entry gives.
+TEST(BulkReading, AgreesWithReadingEntryByEntry) {
+    const std::string plain = plain_lines(120, {" ", "  ", "\r\n"});
+    const std::vector<std::string> intruders = {
+        "x", "-7 ", "+7 ", "08 ", "010 ", "0 ", "00 ", "1234 ", "0x1f ", "\x1a", "\v", "\t9\f", "\0"s, "\xff", "12,",
+    };
+    for (std::size_t at = kHeader.size(); at < kHeader.size() + 140; ++at) {
+        for (const std::string& intruder : intruders) {
+            std::string text = plain;
+            text.insert(at, intruder);
+            const std::vector<unsigned char> expected = expected_palette(read_palette(text, text.size()));
+            for (const std::size_t piece_size : {text.size(), std::size_t{97}}) {
+                ASSERT_EQ(convert_text(text, piece_size), expected)
+                    << testing::PrintToString(intruder) << " at byte " << at << ", pieces of " << piece_size;
+            }
+        }
+    }
+}
+
+bool reads_in_bulk() {
+#if defined(__x86_64__) && !defined(HUEBRIDGE_PORTABLE_SCAN)
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+#else
+    return false;
+#endif
+}
+
+// Where the processor can, plain lines are read in bulk up to the last stretch of the bytes at
+// hand, and read_entry goes on from where the bulk reading stopped.
+TEST(BulkReading, ReadsPlainLinesUpToTheLastStretch) {
+    const std::string text = plain_lines(100, {" ", " ", "\r\n"});
+    TextInput input = text_input_from_memory(text.data(), text.size());
+    skip_header(input);
+    PaletteEntry last;
+    unsigned char bytes[4 * 100];
+    const int read = read_plain_entries(input, last, bytes, 100);
+    if (read == 0 && !reads_in_bulk()) {
+        GTEST_SKIP() << "this build or processor reads every entry with read_entry";
+    }
+    ASSERT_GT(read, 90);
+    ASSERT_LT(read, 100);
+    std::vector<Colour> entries;
+    for (int i = 0; i < read; ++i) {
+        const Colour colour = plain_colour(i);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(bytes[4 * i + k], colour[static_cast<std::size_t>(k)] & 0xFF) << "entry " << i;
+        }
+        EXPECT_EQ(bytes[4 * i + 3], 0) << "entry " << i;
+    }
+    const Colour last_read = plain_colour(read - 1);
+    EXPECT_EQ((Colour{last.red, last.green, last.blue}),
+              (Colour{last_read[0] & 0xFF, last_read[1] & 0xFF, last_read[2] & 0xFF}));
+    // Past the count asked for, nothing is read.
+    TextInput again = text_input_from_memory(text.data(), text.size());
+    skip_header(again);
+    EXPECT_EQ(read_plain_entries(again, last, bytes, 2), 2);
+    PaletteEntry entry;
+    ASSERT_EQ(read_entry(again, entry), 3);
+    EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), plain_colour(2));
+
+    for (int i = read; i < 100; ++i) {
+        ASSERT_EQ(read_entry(input, entry), 3);
+        EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), plain_colour(i));
+    }
+    EXPECT_EQ(read_entry(input, entry), -1);
 }
 
 TEST(TextInput, MemoryInputIsReadAsOnePiece) {
