@@ -12,13 +12,17 @@ inline void convert_palette(TextInput& input, RiffPalette& out) {
     PaletteEntry entry;
     skip_header(input);
     write_header(out);
+    bool in_bulk = true;
     for (int written = 0; written < kPaletteEntries;) {
         // Runs of plain lines go straight into the palette, many entries at a time.
-        const int plain = read_plain_entries(input, entry, out.bytes + out.length, kPaletteEntries - written);
-        if (plain > 0) {
-            out.length += 4 * static_cast<std::size_t>(plain);
-            written += plain;
-            continue;
+        if (in_bulk) {
+            const int plain = read_plain_entries(input, entry, out.bytes + out.length, kPaletteEntries - written);
+            if (plain > 0) {
+                out.length += 4 * static_cast<std::size_t>(plain);
+                written += plain;
+                continue;
+            }
+            in_bulk = plain == 0;
         }
         read_entry(input, entry);
         write_entry(out, entry);

@@ -512,5 +512,5 @@ int read_plain_entries(TextInput& input, PaletteEntry& last, unsigned char* byte
     (void)last;
     (void)bytes;
     (void)count;
-    return 0;
+    return -1;
 }

@@ -241,7 +241,7 @@ TEST(BulkReading, ReadsPlainLinesUpToTheLastStretch) {
     PaletteEntry last;
     unsigned char bytes[4 * 100];
     const int read = read_plain_entries(input, last, bytes, 100);
-    if (read == 0 && !reads_in_bulk()) {
+    if (read == -1 && !reads_in_bulk()) {
         GTEST_SKIP() << "this build or processor reads every entry with read_entry";
     }
     ASSERT_GT(read, 90);
