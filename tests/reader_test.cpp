@@ -232,10 +232,12 @@ bool reads_in_bulk() {
 #endif
 }
 
-// Where the processor can, plain lines are read in bulk up to the last stretch of the bytes at
-// hand, and read_entry goes on from where the bulk reading stopped.
-TEST(BulkReading, ReadsPlainLinesUpToTheLastStretch) {
-    const std::string text = plain_lines(100, {" ", " ", "\r\n"});
+// Where the processor can, plain lines are read in bulk to the end of the bytes at hand, except
+// a number at their very end, which the next piece could go on with; read_entry goes on from
+// where the bulk reading stopped.
+TEST(BulkReading, ReadsPlainLinesUpToANumberThatMayGoOn) {
+    std::string text = plain_lines(100, {" ", " ", "\r\n"});
+    text.pop_back();
     TextInput input = text_input_from_memory(text.data(), text.size());
     skip_header(input);
     PaletteEntry last;
@@ -244,9 +246,7 @@ TEST(BulkReading, ReadsPlainLinesUpToTheLastStretch) {
     if (read == -1 && !reads_in_bulk()) {
         GTEST_SKIP() << "this build or processor reads every entry with read_entry";
     }
-    ASSERT_GT(read, 90);
-    ASSERT_LT(read, 100);
-    std::vector<Colour> entries;
+    ASSERT_EQ(read, 99);
     for (int i = 0; i < read; ++i) {
         const Colour colour = plain_colour(i);
         for (int k = 0; k < 3; ++k) {
@@ -254,22 +254,20 @@ TEST(BulkReading, ReadsPlainLinesUpToTheLastStretch) {
         }
         EXPECT_EQ(bytes[4 * i + 3], 0) << "entry " << i;
     }
-    const Colour last_read = plain_colour(read - 1);
+    const Colour last_read = plain_colour(98);
     EXPECT_EQ((Colour{last.red, last.green, last.blue}),
               (Colour{last_read[0] & 0xFF, last_read[1] & 0xFF, last_read[2] & 0xFF}));
+    PaletteEntry entry;
+    ASSERT_EQ(read_entry(input, entry), 3);
+    EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), plain_colour(99));
+    EXPECT_EQ(read_entry(input, entry), -1);
+
     // Past the count asked for, nothing is read.
     TextInput again = text_input_from_memory(text.data(), text.size());
     skip_header(again);
     EXPECT_EQ(read_plain_entries(again, last, bytes, 2), 2);
-    PaletteEntry entry;
     ASSERT_EQ(read_entry(again, entry), 3);
     EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), plain_colour(2));
-
-    for (int i = read; i < 100; ++i) {
-        ASSERT_EQ(read_entry(input, entry), 3);
-        EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), plain_colour(i));
-    }
-    EXPECT_EQ(read_entry(input, entry), -1);
 }
 
 TEST(TextInput, MemoryInputIsReadAsOnePiece) {
