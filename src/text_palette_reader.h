@@ -29,9 +29,9 @@ void skip_header(TextInput& input);
 int read_entry(TextInput& input, PaletteEntry& entry);
 
 // Reads up to `count` entries in bulk while they come on plain lines held whole in the bytes at
-// hand: three decimal numbers of one to three digits, with no leading zero, and white space
-// between. Each entry read goes to `bytes` as a palette keeps it, the low 8 bits of red, green
-// and blue and a zero, four bytes per entry; `last` gets the low 8 bits of the last one. Returns
-// how many were read: 0 where read_entry has to read the next one, and -1, reading nothing, on a
-// processor that cannot read in bulk. What it reads is what read_entry would have read.
+// hand: three decimal numbers of one to three digits, with no leading zero (0 itself is one),
+// and white space between. Each entry read goes to `bytes` as a palette keeps it: the low 8 bits
+// of red, green and blue and a zero, four bytes per entry; `last` gets the low 8 bits of the last
+// one. Returns how many were read: 0 where read_entry has to read the next one, and -1, reading
+// nothing, on a processor that cannot read in bulk. What it reads is what read_entry would read.
 int read_plain_entries(TextInput& input, PaletteEntry& last, unsigned char* bytes, int count);
