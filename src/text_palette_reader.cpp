@@ -28,10 +28,6 @@ namespace {
 
 constexpr unsigned char kEndOfText = 0x1A;
 
-bool is_white_space(unsigned char byte) {
-    return byte == ' ' || static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
-}
-
 #if defined(HUEBRIDGE_SSE2)
 __m128i load_block(const unsigned char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
