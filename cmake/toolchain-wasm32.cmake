@@ -8,7 +8,8 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 find_program(CMAKE_AR NAMES llvm-ar-14 llvm-ar REQUIRED)
 find_program(CMAKE_RANLIB NAMES llvm-ranlib-14 llvm-ranlib REQUIRED)
 
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti")
+# SIMD instructions let the compiler widen the byte loops; every current browser has them.
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti -msimd128")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostartfiles -Wl,--no-entry -Wl,--gc-sections -Wl,--strip-all")
 # Test programs cannot be run at configure time; a library is enough to check the compiler.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

@@ -73,10 +73,32 @@ const HueBridge = (() => {
     return { convert, memorySize };
   }
 
-  // The pieces of a Blob or File, one slice at a time, so that the file is never held whole.
-  async function* slices(blob, pieceSize = 1 << 20) {
-    for (let offset = 0; offset < blob.size; offset += pieceSize) {
-      yield new Uint8Array(await blob.slice(offset, offset + pieceSize).arrayBuffer());
+  // The pieces of a Blob or File as it streams in. Each piece is read into the same buffer,
+  // which the consumer has copied before it asks for the next, so a file of any size costs
+  // the page one piece of memory.
+  async function* pieces(blob, pieceSize = 1 << 20) {
+    const stream = blob.stream();
+    let reader;
+    try {
+      reader = stream.getReader({ mode: 'byob' });
+    } catch {
+      // A stream that cannot fill a given buffer hands out buffers of its own.
+      reader = stream.getReader();
+    }
+    let buffer = new ArrayBuffer(pieceSize);
+    try {
+      for (;;) {
+        const { value, done } = reader instanceof ReadableStreamBYOBReader
+          ? await reader.read(new Uint8Array(buffer, 0, pieceSize))
+          : await reader.read();
+        if (done) {
+          return;
+        }
+        yield value;
+        buffer = value.buffer;
+      }
+    } finally {
+      await reader.cancel();
     }
   }
 
@@ -117,7 +139,7 @@ const HueBridge = (() => {
     }
   }
 
-  return { load, slices, stopSentence, lastEntryRead };
+  return { load, pieces, stopSentence, lastEntryRead };
 })();
 
 if (typeof module !== 'undefined') {

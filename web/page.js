@@ -35,6 +35,10 @@
   }
   grid.addEventListener('focusin', showDetail);
   grid.addEventListener('mouseover', showDetail);
+  grid.addEventListener('mouseleave', () => {
+    const focused = grid.contains(document.activeElement) ? document.activeElement : null;
+    $('detail').textContent = focused ? focused.getAttribute('aria-label') : '';
+  });
 
   // One tab stop for the whole grid; the arrow keys, Home and End move within it.
   grid.addEventListener('keydown', (event) => {
@@ -104,7 +108,7 @@
       try {
         const converter = await ready;
         async function* pieces() {
-          for await (const piece of HueBridge.slices(file)) {
+          for await (const piece of HueBridge.pieces(file)) {
             if (ticket !== latest) {
               return;
             }
