@@ -44,7 +44,7 @@ include(CPack)
 if(BUILD_TESTING AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
     add_test(NAME install.works_from_elsewhere
         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DCONFIG=$<CONFIG>
-            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTOOL=$<TARGET_FILE:huebridge>
+            -DREADELF=${CMAKE_READELF} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTOOL=$<TARGET_FILE:huebridge>
             -DWORK_DIR=${PROJECT_BINARY_DIR}/install_test
             -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
 endif()
