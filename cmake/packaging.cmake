@@ -21,8 +21,9 @@ set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git" "/build/")
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    # The zip unpacks into huebridge-VERSION-win64 or -win32; its README.txt and LICENSE.txt
+    # come from windows/.
     set(CPACK_GENERATOR ZIP)
-    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
