@@ -35,6 +35,11 @@
   }
   grid.addEventListener('focusin', showDetail);
   grid.addEventListener('mouseover', showDetail);
+  grid.addEventListener('focusout', (event) => {
+    if (!grid.contains(event.relatedTarget) && !grid.matches(':hover')) {
+      $('detail').textContent = '';
+    }
+  });
   grid.addEventListener('mouseleave', () => {
     const focused = grid.contains(document.activeElement) ? document.activeElement : null;
     $('detail').textContent = focused ? focused.getAttribute('aria-label') : '';
