@@ -139,7 +139,7 @@ const HueBridge = (() => {
     }
   }
 
-  return { load, pieces, stopSentence, lastEntryRead };
+  return { load, pieces, stopSentence };
 })();
 
 if (typeof module !== 'undefined') {

@@ -5,7 +5,13 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch {
+  throw new Error('puppeteer-core is missing: run npm ci in web/ first');
+}
 
 function chromium() {
   if (process.env.HUEBRIDGE_CHROMIUM) {
