@@ -19,26 +19,34 @@ bool note_request(TextInput& input) {
 }
 
 void advance(TextPosition& position, const unsigned char* bytes, std::size_t size) {
-    position.offset += size;
+    // Counted without a branch per byte, so that the compiler can take many bytes at a time.
+    std::uint64_t line_feeds = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        if (bytes[i] == '\n') {
-            ++position.line;
-            position.column = 1;
-        } else {
-            ++position.column;
-        }
+        line_feeds += bytes[i] == '\n' ? 1 : 0;
     }
+    position.offset += size;
+    if (line_feeds == 0) {
+        position.column += size;
+        return;
+    }
+    position.line += line_feeds;
+    std::size_t line_start = size;
+    while (bytes[line_start - 1] != '\n') {
+        --line_start;
+    }
+    position.column = 1 + (size - line_start);
 }
 
-void finish(PaletteInspection& run, int last_result, bool ended_at_file_end, const unsigned char* next) {
+void finish(PaletteInspection& run, int last_result, bool ended_at_file_end, const unsigned char* next,
+            const TextPosition& next_at) {
     if (last_result == 3) {
         run.stop = ReadingStop::all_entries;
-        run.stop_at = run.position;
+        run.stop_at = next_at;
     } else if (run.ended) {
         run.stop = ended_at_file_end ? ReadingStop::end_of_file : ReadingStop::end_of_text;
     } else {
         run.stop = ReadingStop::stuck_at_byte;
-        run.stop_at = run.position;
+        run.stop_at = next_at;
         run.stop_byte = *next;
     }
     write_trailer(run.palette);
@@ -53,15 +61,21 @@ void begin_inspection(PaletteInspection& run) {
 
 std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, std::size_t size, bool last) {
     std::size_t taken = 0;
+    // run.position stands for the byte at `counted`; lines are counted only when a position is
+    // wanted, once per piece rather than once per entry.
+    std::size_t counted = 0;
+    const auto position_at = [&](std::size_t offset) {
+        advance(run.position, bytes + counted, offset - counted);
+        counted = offset;
+        return run.position;
+    };
     bool ended_at_file_end = false;
     while (run.stop == ReadingStop::unfinished) {
         // Both calls start by skipping white space, so a run of it need not wait for their
         // next bytes: a long one would otherwise be held whole.
-        const std::size_t white_start = taken;
         while (!run.ended && taken < size && is_white_space(bytes[taken])) {
             ++taken;
         }
-        advance(run.position, bytes + white_start, taken - white_start);
 
         HeldBytes held;
         TextInput input = text_input_from_memory(bytes + taken, size - taken);
@@ -88,13 +102,10 @@ std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, st
             if (!ended_at_file_end && end_of_text != nullptr) {
                 used = static_cast<std::size_t>(end_of_text - (bytes + taken));
             }
-            advance(run.position, bytes + taken, used);
-            run.stop_at = run.position;
+            run.stop_at = position_at(taken + used);
             taken = size;
         } else if (!run.ended) {
-            const auto used = static_cast<std::size_t>(input.next - (bytes + taken));
-            advance(run.position, bytes + taken, used);
-            taken += used;
+            taken += static_cast<std::size_t>(input.next - (bytes + taken));
         }
 
         if (!run.header_skipped) {
@@ -105,8 +116,9 @@ std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, st
         run.components[run.entries_read] = static_cast<signed char>(result);
         write_entry(run.palette, entry);
         if (++run.entries_read == kPaletteEntries) {
-            finish(run, result, ended_at_file_end, bytes + taken);
+            finish(run, result, ended_at_file_end, bytes + taken, position_at(taken));
         }
     }
+    position_at(taken);
     return taken;
 }
