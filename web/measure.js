@@ -43,10 +43,10 @@ function moduleTime(exports, bytes, runs) {
 async function inNode() {
   const { instance } = await WebAssembly.instantiate(fs.readFileSync(moduleFile), {});
   const samples = [];
-  for (let round = 0; round < 5; ++round) {
+  for (let round = 0; round < 9; ++round) {
     samples.push(moduleTime(instance.exports, typical, 20000));
   }
-  return median(samples);
+  return samples;
 }
 
 // Peak resident memory of the renderer processes under `browser`, in KiB, from /proc.
@@ -107,10 +107,10 @@ async function inChromium() {
     const module = Uint8Array.from(atob(kModuleBase64), (c) => c.charCodeAt(0));
     const { instance } = await WebAssembly.instantiate(module, {});
     const samples = [];
-    for (let round = 0; round < 5; ++round) {
+    for (let round = 0; round < 9; ++round) {
       samples.push(moduleTime(instance.exports, new Uint8Array(bytes), 20000));
     }
-    return samples.sort((a, b) => a - b)[2];
+    return samples;
   }, moduleTime.toString(), [...typical]);
   await chromium.close();
   return { times, problems, inPage };
@@ -133,10 +133,12 @@ async function main() {
   const size = fs.statSync(pageFile).size;
   console.log(`page: ${size} bytes (${(size / 1024).toFixed(1)} KiB), module ${fs.statSync(moduleFile).size} bytes`);
   console.log(`typical palette: ${typical.length} bytes`);
-  console.log(`module in Node: ${(await inNode()).toFixed(2)} us per conversion (median of 5 rounds of 20000)`);
+  const rounds = (samples) => `median ${median(samples).toFixed(2)} us per conversion ` +
+    `(${Math.min(...samples).toFixed(2)} to ${Math.max(...samples).toFixed(2)} over 9 rounds of 20000)`;
+  console.log(`module in Node: ${rounds(await inNode())}`);
 
   const { times, problems, inPage } = await inChromium();
-  console.log(`module in Chromium: ${inPage.toFixed(2)} us per conversion (median of 5 rounds of 20000)`);
+  console.log(`module in Chromium: ${rounds(inPage)}`);
   console.log(`file chosen to swatches shown in Chromium: median ${median(times).toFixed(1)} ms, ` +
     `min ${Math.min(...times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms over ${times.length} runs`);
   if (problems.length) {
