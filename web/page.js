@@ -113,9 +113,15 @@
       try {
         const converter = await ready;
         async function* pieces() {
+          let read = 0;
           for await (const piece of HueBridge.pieces(file)) {
             if (ticket !== latest) {
               return;
+            }
+            read += piece.length;
+            // Large files take a moment; say how far the reading is.
+            if (file.size > (16 << 20)) {
+              $('status').textContent = `Reading ${file.name}… ${Math.floor((100 * read) / file.size)}%`;
             }
             yield piece;
           }
