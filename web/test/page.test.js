@@ -117,7 +117,7 @@ test('every input downloads the command line\'s bytes, named as the command line
     if (input.sentence) {
       assert.equal(page.stop, sentence(input.sentence), what);
     } else {
-      assert.match(page.stop, /^(All 256 entries were read|Reading stopped at|A 0x1A byte at|The file) .*\.$/, what);
+      assert.match(page.stop, /^(All 256 entries were read;|Reading stopped at|A 0x1A byte at|The file) .*\.$/, what);
     }
     const saved = await download(what);
     assert.equal(saved.name, `${input.name}.ms`, what);
