@@ -120,13 +120,23 @@ async function inChromium() {
 async function peakFor(file) {
   const chromium = await launch();
   const page = await openPage(chromium.browser, pageFile, []);
+  // The longest stretch the page's thread was busy without a break, while it converted.
+  await page.evaluate(() => {
+    window.longest = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.longest = Math.max(window.longest, entry.duration);
+      }
+    }).observe({ type: 'longtask' });
+  });
   const started = Date.now();
   await choose(page, file);
   const seconds = (Date.now() - started) / 1000;
+  const longest = await page.evaluate(() => window.longest);
   const stop = await page.evaluate(() => document.getElementById('stop').textContent);
   const peak = rendererPeak(chromium.browser);
   await chromium.close();
-  return { peak, seconds, stop };
+  return { peak, seconds, stop, longest };
 }
 
 async function main() {
@@ -154,8 +164,9 @@ async function main() {
   fs.writeSync(out, typical);
   fs.closeSync(out);
   for (const [name, file] of [['3 KB palette', typicalFile], ['256 MiB white space then palette', large]]) {
-    const { peak, seconds, stop } = await peakFor(file);
-    console.log(`${name}: renderer peak ${(peak / 1024).toFixed(1)} MiB, converted in ${seconds.toFixed(2)} s; ${stop}`);
+    const { peak, seconds, stop, longest } = await peakFor(file);
+    console.log(`${name}: renderer peak ${(peak / 1024).toFixed(1)} MiB, converted in ${seconds.toFixed(2)} s, ` +
+      `longest task ${longest === 0 ? 'under 50 ms' : `${longest.toFixed(0)} ms`}; ${stop}`);
   }
   fs.rmSync(work, { recursive: true, force: true });
 }

@@ -99,6 +99,18 @@
     document.body.dataset.run = String(++runs);
   }
 
+  // A turn of the event loop, without the delay a timer would add.
+  function breather() {
+    if (globalThis.scheduler && typeof scheduler.yield === 'function') {
+      return scheduler.yield();
+    }
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = resolve;
+      channel.port2.postMessage(null);
+    });
+  }
+
   // A later file replaces one still being read.
   let latest = 0;
   let queue = Promise.resolve();
@@ -124,6 +136,8 @@
               $('status').textContent = `Reading ${file.name}… ${Math.floor((100 * read) / file.size)}%`;
             }
             yield piece;
+            // Pieces already read come back without a pause; this lets the page answer between them.
+            await breather();
           }
         }
         const result = await converter.convert(pieces());
