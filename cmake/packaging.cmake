@@ -29,6 +29,10 @@ else()
     set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
     set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    # CPack asks dpkg, which names the host's architecture; a cross build names the target's.
+    if(DEFINED HUEBRIDGE_DEBIAN_ARCHITECTURE)
+        set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${HUEBRIDGE_DEBIAN_ARCHITECTURE})
+    endif()
     # A static binary needs nothing at run time; a dynamic one needs what it links.
     if(NOT HUEBRIDGE_STATIC)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
