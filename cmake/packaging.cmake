@@ -45,9 +45,11 @@ endif()
 
 include(CPack)
 
-if(BUILD_TESTING AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
+if(BUILD_TESTING AND NOT WIN32)
+    # A cross build's programs are started through the emulator, kept one argument here.
+    string(REPLACE ";" "$<SEMICOLON>" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
     add_test(NAME install.works_from_elsewhere
-        COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DCONFIG=$<CONFIG>
+        COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DCONFIG=$<CONFIG> "-DEMULATOR=${emulator}"
             -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTOOL=$<TARGET_FILE:huebridge>
             -DWORK_DIR=${PROJECT_BINARY_DIR}/install_test
             -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
