@@ -2,7 +2,8 @@
 # and each message that the tool prints on a failure stands in DIAGNOSTICS. The page shows the
 # path a user types in italics where the usage line puts it in angle brackets, so the page is
 # rendered with italics written as <...> before the two are compared.
-# Arguments: GROFF, TOOL, PAGE, WORK_DIR.
+# Arguments: GROFF, TOOL, PAGE, WORK_DIR, and EMULATOR, empty or the command that runs a cross
+# build's programs.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -60,7 +61,7 @@ section(DIAGNOSTICS diagnostics)
 # Runs the tool in WORK_DIR and returns its one line on standard output, with `path_stem`
 # shown as the placeholder the page uses for it.
 function(run_tool out path_stem)
-    execute_process(COMMAND ${TOOL} ${ARGN} WORKING_DIRECTORY ${WORK_DIR}
+    execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGN} WORKING_DIRECTORY ${WORK_DIR}
         RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE diagnostics)
     if(NOT status EQUAL 1 OR NOT diagnostics STREQUAL "" OR NOT printed MATCHES "^[^\n]+\n$")
         message("huebridge ${ARGN}: status ${status}, stdout \"${printed}\", stderr \"${diagnostics}\"")
