@@ -70,7 +70,9 @@ protected:
         command.insert(command.end(), kEmulator.begin(), kEmulator.end());
         command.push_back(HUEBRIDGE_EXE);
         command.insert(command.end(), args.begin(), args.end());
-        return test_support::run_program(command, dir_, options.file_size_limit);
+        // The signal of a file-size limit is left as a shell leaves it.
+        return test_support::run_program(command, dir_, options.file_size_limit,
+                                         test_support::FileSizeSignal::default_action);
     }
 
     // Every name below the directory, directories marked with a trailing slash.
@@ -227,7 +229,8 @@ TEST_F(Cli, ReportsAWriteThatFails) {
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(fs::exists("/dev/full"));
 
-    // A file-size limit lets part of the palette out; the short file is not left behind.
+    // A file-size limit, as `ulimit -f` sets it, lets part of the palette out and would end the
+    // program by its signal; the failure is reported and the short file is not left behind.
     write_file(dir_ / "b.pal", kPaletteText);
     result = run({"b.pal"}, {.file_size_limit = 100});
     EXPECT_EQ(result.out, "can't write \"b.pal.ms\"\n");
