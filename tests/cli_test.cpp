@@ -18,6 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the tool is started through: nothing, or the emulator of a cross build.
+const std::vector<std::string> kEmulator = {HUEBRIDGE_EMULATOR};
+
 const std::string kPaletteText = "JASC-PAL\r\n0100\r\n4\r\n1 2 3\r\n40 50 60\r\n255 128 7\r\n9 99 199\r\n";
 const std::vector<Colour> kPaletteColours = {{1, 2, 3}, {40, 50, 60}, {255, 128, 7}, {9, 99, 199}};
 
@@ -64,6 +67,7 @@ protected:
         if (options.unprivileged && geteuid() == 0) {
             command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         }
+        command.insert(command.end(), kEmulator.begin(), kEmulator.end());
         command.push_back(HUEBRIDGE_EXE);
         command.insert(command.end(), args.begin(), args.end());
         // The signal of a file-size limit is left as a shell leaves it.

@@ -5,7 +5,7 @@
 // Usage: windows_test WINE HUEBRIDGE_EXE LINUX_HUEBRIDGE EXAMPLES_DIR CORPUS_DIR [gtest flags]
 #include <gtest/gtest.h>
 
-#include "process_support.h"
+#include "same_output.h"
 
 #include <sys/resource.h>
 
@@ -34,7 +34,14 @@ const char* name_of(Build build) {
     return build == Build::linux_build ? "Linux" : "Windows";
 }
 
-constexpr std::size_t kPaletteSize = 1052;
+test_support::Program program_of(Build build) {
+    if (build == Build::windows_build) {
+        return {name_of(build), {wine, windows_exe}};
+    }
+    return {name_of(build), {linux_exe}};
+}
+
+using test_support::kPaletteSize;
 
 const std::string kPaletteText = "JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n40 50 60\r\n255 128 7\r\n";
 
@@ -57,14 +64,7 @@ std::string with_crlf(const std::string& text) {
 
 // Runs one build in `dir` with `args`; a non-zero `file_size_limit` makes writes beyond it fail.
 Result run(Build build, const fs::path& dir, const std::vector<std::string>& args, rlim_t file_size_limit = 0) {
-    std::vector<std::string> command;
-    if (build == Build::windows_build) {
-        command = {wine, windows_exe};
-    } else {
-        command = {linux_exe};
-    }
-    command.insert(command.end(), args.begin(), args.end());
-    return test_support::run_program(command, dir, file_size_limit != 0 ? file_size_limit : RLIM_INFINITY);
+    return test_support::run_in(program_of(build), dir, args, file_size_limit != 0 ? file_size_limit : RLIM_INFINITY);
 }
 
 // Every name below `dir`: directories end in a slash, symbolic links show their target.
@@ -110,13 +110,7 @@ void make_file(const fs::path& dir, const std::string& description) {
 
 // Converts `text` with one build and returns the output file, or "<...>" when there is none.
 std::string convert(Build build, const std::string& text) {
-    TempDir dir;
-    write_file(dir.path() / "in.pal", text);
-    const Result result = run(build, dir.path(), {"in.pal"});
-    EXPECT_EQ(result.status, 0) << name_of(build);
-    EXPECT_EQ(result.out, "") << name_of(build);
-    EXPECT_EQ(result.err, "") << name_of(build);
-    return read_file(dir.path() / "in.pal.ms").value_or("<no output from " + std::string(name_of(build)) + ">");
+    return test_support::convert(program_of(build), text);
 }
 
 // Names each case of a table by its first field, in test names and in failures.
@@ -302,61 +296,7 @@ TEST_P(WindowsPaths, LandBesideTheInput) {
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsPaths, testing::ValuesIn(kWindowsPathCases),
                          case_name<WindowsPathCase>);
 
-// 300 entries whose components differ from each other and from entry to entry.
-std::string long_palette() {
-    std::string text = "JASC-PAL\n0100\n300\n";
-    for (int i = 0; i < 300; ++i) {
-        text += std::to_string(i * 7 % 256) + ' ' + std::to_string((i * 11 + 3) % 256) + ' ' +
-            std::to_string((i * 13 + 5) % 256) + '\n';
-    }
-    return text;
-}
-
-// Numbers and tokens that straddle the driver's 64 KiB reads.
-std::string across_reads() {
-    std::string text = "JASC-PAL 0100 256";
-    text.resize(65536 - 2, ' ');
-    text += "123 45 67 ";
-    text.resize(2 * 65536 - 3, '\t');
-    text += "0x1F8 -9 0377";
-    return text + long_palette().substr(18);
-}
-
-struct ConversionCase {
-    const char* name;
-    std::string text;
-};
-
-void PrintTo(const ConversionCase& c, std::ostream* out) {
-    print_case(c, out);
-}
-
-const ConversionCase kConversionCases[] = {
-    {"crlf_lines", kPaletteText},
-    {"lf_lines", "JASC-PAL\n0100\n3\n1 2 3\n40 50 60\n255 128 7\n"},
-    {"cr_lines", "JASC-PAL\r0100\r3\r1 2 3\r40 50 60\r255 128 7\r"},
-    {"one_line", "JASC-PAL 0100 3 1 2 3 40 50 60 255 128 7"},
-    {"every_white_space", "JASC-PAL\t0100\v3\f1\r2\n3 \t40\v\f50\r\n60"},
-    {"more_than_256_entries", long_palette()},
-    {"across_reads", across_reads()},
-    {"empty_file", ""},
-    {"header_only", "JASC-PAL\r\n0100\r\n256\r\n"},
-    {"short_last_line", "JASC-PAL\n0100\n3\n1 2 3\n4 5 6\n7\n"},
-    {"signs", "h e a -1 +5 -128 +0 -0 7"},
-    {"octal_hex", "h e a 010 0377 0x1F -0x1F 0XfF 0xAbC"},
-    {"zero_padded_decimal", "h e a 08 09 1 2 3"},
-    {"wrap_at_32_bits", "h e a 4294967551 4294967296 2147483648 99999999999999999999 -4294967297 1"},
-    {"stray_sign", "h e a 1 2 3\n4 5 - 6 7 8 9"},
-    {"prefix_then_blank", "h e a 1 2 3 0x 4 5 6 7"},
-    {"comma_stalls", "h e a 10 20 30\n255,0,0\n1 2 3\n"},
-    {"letter_stalls", "h e a 12abc 4 5 6"},
-    {"end_of_text_byte", "h e a 1 2 3 4 5 6\x1a 7 8 9"},
-    {"end_of_text_in_number", "h e a 1 2 3 45\x1a" "6 7 8"},
-    {"end_of_text_in_header", "h e\x1a" "a 1 2 3"},
-    {"nul_byte_stalls", std::string("h e a 1 2 3 4\0 5 6", 18)},
-    {"high_bytes_stall", "h e a 1 2 3 \x80\xff 4 5 6"},
-    {"long_header_token", std::string(1 << 20, 'J') + " 0100 3 1 2 3 40 50 60"},
-};
+using test_support::ConversionCase;
 
 class SameOutput : public testing::TestWithParam<ConversionCase> {};
 
@@ -366,32 +306,11 @@ TEST_P(SameOutput, FromBothBuilds) {
     EXPECT_EQ(convert(Build::windows_build, GetParam().text), linux_output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SameOutput, testing::ValuesIn(kConversionCases),
-                         case_name<ConversionCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, SameOutput, testing::ValuesIn(test_support::conversion_cases()),
+                         test_support::conversion_case_name);
 
-// Every palette below `root`, converted by both builds in two directories of copies.
 void expect_same_outputs(const fs::path& root) {
-    TempDir linux_dir;
-    TempDir windows_dir;
-    std::vector<std::pair<std::string, fs::path>> palettes;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".pal") {
-            const std::string name = std::to_string(palettes.size()) + ".pal";
-            fs::copy_file(entry.path(), linux_dir.path() / name);
-            fs::copy_file(entry.path(), windows_dir.path() / name);
-            palettes.emplace_back(name, entry.path());
-        }
-    }
-    ASSERT_FALSE(palettes.empty()) << "no palette under " << root;
-    for (const auto& [name, source] : palettes) {
-        SCOPED_TRACE(source.string());
-        EXPECT_EQ(run(Build::linux_build, linux_dir.path(), {name}).status, 0);
-        EXPECT_EQ(run(Build::windows_build, windows_dir.path(), {name}).status, 0);
-        const auto linux_output = read_file(linux_dir.path() / (name + ".ms"));
-        ASSERT_TRUE(linux_output.has_value());
-        EXPECT_EQ(linux_output->size(), kPaletteSize);
-        EXPECT_EQ(read_file(windows_dir.path() / (name + ".ms")), linux_output);
-    }
+    test_support::expect_same_outputs(program_of(Build::linux_build), program_of(Build::windows_build), root);
 }
 
 TEST(SameOutputFiles, Examples) {
