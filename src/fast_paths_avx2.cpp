@@ -13,19 +13,19 @@
 
 namespace {
 
-[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t byte_mask(__m256i bytes) {
+[[gnu::target("avx2")]] inline std::uint32_t byte_mask(__m256i bytes) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
 }
 
 // The upper half of `before` and the lower half of `block`, the block that follows it.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i join(__m256i before, __m256i block) {
+[[gnu::target("avx2")]] inline __m256i join(__m256i before, __m256i block) {
     return _mm256_permute2x128_si256(before, block, 0x21);
 }
 
 // The 32 bytes of `block` moved `Bytes` places up, the places freed taken from the top of the
 // block before it, of which `joined` is the join.
 template <int Bytes>
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i shift_in(__m256i block, __m256i joined) {
+[[gnu::target("avx2")]] inline __m256i shift_in(__m256i block, __m256i joined) {
     return _mm256_alignr_epi8(block, joined, 16 - Bytes);
 }
 
@@ -35,17 +35,15 @@ constexpr std::size_t kWindow = 64;
 // and stores in `low` the low 8 bits of the number that each byte would end. Returns the ends
 // of the numbers that come before the first byte the rules have to read (any other byte, an
 // octal number, four digits in a row): bit i stands for byte i.
-[[gnu::target("avx2,bmi"), gnu::always_inline]] inline std::uint64_t plain_number_ends(
+[[gnu::target("avx2,bmi")]] inline std::uint64_t plain_number_ends(
     const unsigned char* window, unsigned char (&low)[kWindow]) {
     const __m256i zero_digit = _mm256_set1_epi8('0');
     const __m256i nine = _mm256_set1_epi8(9);
     const __m256i to_signed_bottom = _mm256_set1_epi8(static_cast<char>(0x80 - '\t'));
     const __m256i tab_to_cr_limit = _mm256_set1_epi8(static_cast<char>(-0x80 + ('\r' - '\t') + 1));
     const __m256i space = _mm256_set1_epi8(' ');
-    __m256i ten = _mm256_set1_epi16(10);
-    __m256i twenty_five = _mm256_set1_epi16(25);
-    // Hidden from the compiler, which would otherwise turn each multiply into several shifts and adds.
-    __asm__("" : "+x"(ten), "+x"(twenty_five));
+    const __m256i ten = _mm256_set1_epi16(10);
+    const __m256i twenty_five = _mm256_set1_epi16(25);
 
     std::uint64_t digit = 0;
     std::uint64_t white = 0;
