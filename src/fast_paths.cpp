@@ -39,6 +39,12 @@ ScanPath scan_path() {
     return static_cast<ScanPath>(path);
 }
 
+// Every x86-64 has SSE2, so its paths need no choice made: only the rules alone turn them off.
+// One compare, as this is asked for every entry.
+bool sse2_taken() {
+    return chosen.load(std::memory_order_relaxed) != static_cast<int>(ScanPath::rules_only);
+}
+
 }  // namespace
 
 ScanPath fastest_scan_path() {
@@ -51,15 +57,15 @@ void use_scan_path(ScanPath path) {
 }
 
 const unsigned char* fast_skip_white_space(const unsigned char* p, const unsigned char* end) {
-    return scan_path() == ScanPath::rules_only ? p : sse2_skip_white_space(p, end);
+    return sse2_taken() ? sse2_skip_white_space(p, end) : p;
 }
 
 const unsigned char* fast_skip_token(const unsigned char* p, const unsigned char* end) {
-    return scan_path() == ScanPath::rules_only ? p : sse2_skip_token(p, end);
+    return sse2_taken() ? sse2_skip_token(p, end) : p;
 }
 
 bool fast_read_entry(const unsigned char*& next, const unsigned char* end, PaletteEntry& entry) {
-    return scan_path() != ScanPath::rules_only && sse2_read_entry(next, end, entry);
+    return sse2_taken() && sse2_read_entry(next, end, entry);
 }
 
 int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
