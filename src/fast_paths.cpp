@@ -1,5 +1,5 @@
-// The one place where the conversion's path is chosen, from the processor's features, the
-// first time a fast path is asked for.
+// The one place where the conversion's path is chosen, from the processor's features, at the
+// first bulk reading.
 #include "fast_paths_x86.h"
 
 #if defined(HUEBRIDGE_FAST_PATHS)

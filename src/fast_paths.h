@@ -2,8 +2,8 @@
 
 // The fast paths that the reading rules in text_palette_reader.cpp may take. Each one reads
 // exactly what the rules would read from the same bytes, or reads nothing and says so; the
-// rules are complete without them. They are built for x86-64 only, and not at all with
-// HUEBRIDGE_PORTABLE_SCAN, where every function below reads nothing.
+// rules are complete without them. Only x86-64 has them: elsewhere, and with
+// HUEBRIDGE_PORTABLE_SCAN, none is built and every function below reads nothing.
 
 #include <cstddef>
 

@@ -79,7 +79,8 @@ inline std::map<std::string, std::string> file_contents(const std::filesystem::p
     std::map<std::string, std::string> contents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         if (entry.is_regular_file() && !entry.is_symlink()) {
-            contents[entry.path().lexically_relative(dir).string()] = test_support::read_file(entry.path()).value_or("");
+            const std::string name = entry.path().lexically_relative(dir).string();
+            contents[name] = test_support::read_file(entry.path()).value_or("");
         }
     }
     return contents;

@@ -47,7 +47,8 @@ std::string convert(Build build, const std::string& text) {
     EXPECT_EQ(result.status, 0) << name_of(build);
     EXPECT_EQ(result.out, "") << name_of(build);
     EXPECT_EQ(result.err, "") << name_of(build);
-    return test_support::read_file(dir.path() / "in.pal.ms").value_or("<no output from " + std::string(name_of(build)) + ">");
+    const std::string missing = "<no output from " + std::string(name_of(build)) + ">";
+    return test_support::read_file(dir.path() / "in.pal.ms").value_or(missing);
 }
 
 }  // namespace harness

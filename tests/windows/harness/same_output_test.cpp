@@ -77,7 +77,8 @@ TEST_P(SameOutput, FromBothBuilds) {
     EXPECT_EQ(harness::convert(Build::windows_build, GetParam().text), linux_output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SameOutput, testing::ValuesIn(kConversionCases), harness::case_name<ConversionCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, SameOutput, testing::ValuesIn(kConversionCases),
+                         harness::case_name<ConversionCase>);
 
 // Every palette below `root`, converted by both builds in two directories of copies.
 void expect_same_outputs(const fs::path& root) {

@@ -59,6 +59,7 @@ TEST_P(WindowsPaths, LandBesideTheInput) {
     EXPECT_EQ(command_line::list_files(dir.path()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WindowsPaths, testing::ValuesIn(kWindowsPathCases), harness::case_name<WindowsPathCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsPaths, testing::ValuesIn(kWindowsPathCases),
+                         harness::case_name<WindowsPathCase>);
 
 }  // namespace
