@@ -49,6 +49,17 @@ int peek(TextInput& input) {
     return *input.next;
 }
 
+}  // namespace
+
+TextInput text_input_from_memory(const void* bytes, std::size_t size) {
+    TextInput input;
+    input.next = static_cast<const unsigned char*>(bytes);
+    input.end = input.next + size;
+    return input;
+}
+
+namespace {
+
 // White space is exactly tab, line feed, vertical tab, form feed, carriage return and space.
 // NUL and the bytes from 0x80 up are not; no bytes combine into wider characters.
 bool is_white_space(unsigned char byte) {
@@ -88,13 +99,6 @@ void skip_token(TextInput& input) {
 }
 
 }  // namespace
-
-TextInput text_input_from_memory(const void* bytes, std::size_t size) {
-    TextInput input;
-    input.next = static_cast<const unsigned char*>(bytes);
-    input.end = input.next + size;
-    return input;
-}
 
 // The header is the first three tokens, whatever they hold: a signature, a version and a
 // colour count in a JASC-PAL file, or the first three numbers of a file without a header. The
