@@ -59,8 +59,9 @@ std::size_t next_piece_size(PieceSource& source) {
         size = 1;
         break;
     case Cut::by_input_bytes:
-        // Sizes the fuzzer steers directly, from 1 to 40: across the 16-byte scanning blocks.
-        size = 1 + source.data[source.pieces % source.size] % 40u;
+        // Sizes the fuzzer steers directly, from 1 to 96: across the 16-byte blocks and the
+        // 64-byte windows of the fast paths.
+        size = 1 + source.data[source.pieces % source.size] % 96u;
         break;
     case Cut::by_hash: {
         source.state ^= source.state << 13;
