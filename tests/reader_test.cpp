@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "fast_paths.h"
 #include "palette_test_support.h"
 
 namespace {
@@ -159,20 +158,6 @@ const std::vector<ReaderCase> kReaderCases = {
     {"end_of_text_in_header", "JASC\x1a-PAL 0100 16 1 2 3", {{0, 0, 0}}},
     {"end_of_text_after_long_run", numbered_lines(100) + repeated(40, ' ') + "\x1a" + "1 1 1\r\n", numbered_entries(100)},
 };
-
-// Runs `check` on every path the conversion can take here, the rules alone first, naming the
-// path in failures; the fastest path is taken again afterwards.
-template <typename Check>
-void on_every_scan_path(const Check& check) {
-    static constexpr const char* kNames[] = {"rules only", "SSE2", "AVX2"};
-    const ScanPath fastest = fastest_scan_path();
-    for (int path = 0; path <= static_cast<int>(fastest); ++path) {
-        SCOPED_TRACE(kNames[path]);
-        use_scan_path(static_cast<ScanPath>(path));
-        check();
-    }
-    use_scan_path(fastest);
-}
 
 class ReaderTest : public testing::TestWithParam<ReaderCase> {};
 
