@@ -1,6 +1,7 @@
-# Installs the build into a fresh prefix, then converts the bundled example with the
-# installed program from another directory, and compares the result with the build's own.
-# Arguments: BUILD_DIR, CONFIG, SOURCE_DIR, TOOL, WORK_DIR.
+# Installs the build into a fresh prefix with the README's command, checks that the program is
+# stripped, then converts the bundled example with the installed program from another
+# directory, and compares the result with the build's own.
+# Arguments: BUILD_DIR, CONFIG, READELF, SOURCE_DIR, TOOL, WORK_DIR.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -10,7 +11,7 @@ set(reference ${WORK_DIR}/reference)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${elsewhere} ${reference})
 
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --config ${CONFIG}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --config ${CONFIG} --strip
     OUTPUT_QUIET RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed with status ${status}")
@@ -23,6 +24,14 @@ if(NOT EXISTS ${program} OR IS_DIRECTORY ${program})
 endif()
 if(NOT EXISTS ${page})
     message(FATAL_ERROR "not installed: ${page}")
+endif()
+execute_process(COMMAND ${READELF} --section-headers --wide ${program}
+    OUTPUT_VARIABLE sections RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT sections MATCHES "\\.text")
+    message(FATAL_ERROR "${READELF} cannot read ${program}")
+endif()
+if(sections MATCHES "\\.symtab")
+    message(FATAL_ERROR "${program} is installed with its symbol table: not stripped")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/man/huebridge.1 ${page}
     RESULT_VARIABLE differs)

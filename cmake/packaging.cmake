@@ -21,8 +21,9 @@ set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git" "/build/")
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    # The zip unpacks into huebridge-VERSION-win64 or -win32; its README.txt and LICENSE.txt
+    # come from windows/.
     set(CPACK_GENERATOR ZIP)
-    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -44,7 +45,7 @@ include(CPack)
 if(BUILD_TESTING AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
     add_test(NAME install.works_from_elsewhere
         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DCONFIG=$<CONFIG>
-            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTOOL=$<TARGET_FILE:huebridge>
+            -DREADELF=${CMAKE_READELF} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTOOL=$<TARGET_FILE:huebridge>
             -DWORK_DIR=${PROJECT_BINARY_DIR}/install_test
             -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
 endif()

@@ -1,7 +1,8 @@
 # Checks that the manual page shows what the built tool prints: its SYNOPSIS is the usage line,
-# and each message that the tool prints on a failure stands in DIAGNOSTICS. The page shows the
-# path a user types in italics where the usage line puts it in angle brackets, so the page is
-# rendered with italics written as <...> before the two are compared.
+# and each message that the tool prints on a failure stands in DIAGNOSTICS exactly as printed.
+# SYNOPSIS shows the path a user types in italics where the usage line puts it in angle
+# brackets, so there italics are read as <...>; DIAGNOSTICS quotes the messages, so there the
+# text is compared as it reads, with only the path a message names shown as the page's "file".
 # Arguments: GROFF, TOOL, PAGE, WORK_DIR.
 
 cmake_minimum_required(VERSION 3.25)
@@ -24,20 +25,22 @@ execute_process(COMMAND ${GROFF} -man -Tascii -P-c -P-b -rLL=500n ${PAGE}
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "groff could not render ${PAGE}")
 endif()
-string(ASCII 8 backspace)
-string(REGEX REPLACE "_${backspace}([^\n])" "<\\1>" page "${page}")
-string(REPLACE "><" "" page "${page}")
 # Brackets would act as list delimiters when the page is split into lines.
 string(REPLACE "[" "(" page "${page}")
 string(REPLACE "]" ")" page "${page}")
 string(REPLACE ";" "," page "${page}")
-string(REPLACE "\n" ";" lines "${page}")
+string(ASCII 8 backspace)
+string(REGEX REPLACE "_${backspace}([^\n])" "<\\1>" marked "${page}")
+string(REPLACE "><" "" marked "${marked}")
+string(REPLACE "\n" ";" marked_lines "${marked}")
+string(REPLACE "_${backspace}" "" plain "${page}")
+string(REPLACE "\n" ";" plain_lines "${plain}")
 
-# The trimmed, non-empty lines between the heading `name` and the next heading.
-function(section name out)
+# The trimmed, non-empty lines of `lines` between the heading `name` and the next heading.
+function(section lines name out)
     set(inside FALSE)
     set(found "")
-    foreach(line IN LISTS lines)
+    foreach(line IN LISTS ${lines})
         if(line MATCHES "^[^ ]")
             set(inside FALSE)
             if(line STREQUAL name)
@@ -53,9 +56,9 @@ function(section name out)
     set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-section(SYNOPSIS synopsis)
+section(marked_lines SYNOPSIS synopsis)
 list(JOIN synopsis " " synopsis)
-section(DIAGNOSTICS diagnostics)
+section(plain_lines DIAGNOSTICS diagnostics)
 
 # Runs the tool in WORK_DIR and returns its one line on standard output, with `path_stem`
 # shown as the placeholder the page uses for it.
@@ -68,7 +71,7 @@ function(run_tool out path_stem)
     endif()
     string(REGEX REPLACE "\n$" "" printed "${printed}")
     if(NOT path_stem STREQUAL "")
-        string(REPLACE "${path_stem}" "<file>" printed "${printed}")
+        string(REPLACE "${path_stem}" "file" printed "${printed}")
     endif()
     set(${out} "${printed}" PARENT_SCOPE)
 endfunction()

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 bool open_input(const PathChar* path, File& input) {
@@ -53,6 +54,9 @@ std::size_t read_some(File file, unsigned char* buffer, std::size_t size) {
 }
 
 bool write_all(File file, const unsigned char* bytes, std::size_t size) {
+    // A write beyond a file-size limit (a shell's `ulimit -f`) raises SIGXFSZ, whose default ends
+    // the process before anything is reported; ignored, the write fails like any other.
+    (void)std::signal(SIGXFSZ, SIG_IGN);
     while (size > 0) {
         const ssize_t written = write(file, bytes, size);
         if (written < 0 && errno == EINTR) {

@@ -68,7 +68,9 @@ protected:
         }
         command.push_back(HUEBRIDGE_EXE);
         command.insert(command.end(), args.begin(), args.end());
-        return test_support::run_program(command, dir_, options.file_size_limit);
+        // The signal of a file-size limit is left as a shell leaves it.
+        return test_support::run_program(command, dir_, options.file_size_limit,
+                                         test_support::FileSizeSignal::default_action);
     }
 
     fs::path dir_;

@@ -59,9 +59,15 @@ struct Result {
     int status = -1;
 };
 
+// What the signal of a file-size limit does when the program starts: ignored, an oversized write
+// is a plain write error; at its default, as a shell leaves it, it ends the program unless the
+// program keeps it from doing so.
+enum class FileSizeSignal { ignored, default_action };
+
 // Runs `command` in `dir` with no standard input; a `file_size_limit` makes writes beyond it fail.
 inline Result run_program(std::vector<std::string> command, const std::filesystem::path& dir,
-                          rlim_t file_size_limit = RLIM_INFINITY) {
+                          rlim_t file_size_limit = RLIM_INFINITY,
+                          FileSizeSignal file_size_signal = FileSizeSignal::ignored) {
     std::vector<char*> argv;
     for (std::string& word : command) {
         argv.push_back(word.data());
@@ -83,8 +89,7 @@ inline Result run_program(std::vector<std::string> command, const std::filesyste
         }
         if (file_size_limit != RLIM_INFINITY) {
             const rlimit limit{file_size_limit, file_size_limit};
-            // Ignored, the signal turns an oversized write into a plain write error.
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, file_size_signal == FileSizeSignal::ignored ? SIG_IGN : SIG_DFL);
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 _exit(127);
             }
