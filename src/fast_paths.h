@@ -32,9 +32,8 @@ const unsigned char* fast_skip_white_space(const unsigned char* p, const unsigne
 // when it reads nothing.
 const unsigned char* fast_skip_token(const unsigned char* p, const unsigned char* end);
 
-// Reads one entry from the bytes at `next`, as read_entry would with nothing more to come,
-// and moves `next` past it; or returns false and reads nothing. It reads only entries whose
-// three numbers it can see end before `end`.
+// Reads one entry from the bytes at `next` as read_entry would, and moves `next` past it, when
+// it can see all three numbers end before `end`; otherwise returns false and reads nothing.
 bool fast_read_entry(const unsigned char*& next, const unsigned char* end, PaletteEntry& entry);
 
 // read_plain_entries on the bytes [next, end): see text_palette_reader.h.
