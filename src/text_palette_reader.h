@@ -33,5 +33,6 @@ int read_entry(TextInput& input, PaletteEntry& entry);
 // and white space between. Each entry read goes to `bytes` as a palette keeps it: the low 8 bits
 // of red, green and blue and a zero, four bytes per entry; `last` gets the low 8 bits of the last
 // one. Returns how many were read: 0 where read_entry has to read the next one, and -1, reading
-// nothing, on a processor that cannot read in bulk. What it reads is what read_entry would read.
+// nothing, where the path taken cannot read in bulk (see fast_paths.h). What it reads is what
+// read_entry would read.
 int read_plain_entries(TextInput& input, PaletteEntry& last, unsigned char* bytes, int count);
