@@ -1,7 +1,8 @@
 # Installs the build into a fresh prefix with the README's command, checks that the program is
 # stripped, then converts the bundled example with the installed program from another
 # directory, and compares the result with the build's own.
-# Arguments: BUILD_DIR, CONFIG, READELF, SOURCE_DIR, TOOL, WORK_DIR.
+# Arguments: BUILD_DIR, CONFIG, READELF, SOURCE_DIR, TOOL, WORK_DIR, and EMULATOR, empty or the
+# command that runs a cross build's programs.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -39,17 +40,22 @@ if(differs)
     message(FATAL_ERROR "the installed manual page differs from man/huebridge.1")
 endif()
 
-# Found on PATH and run where neither the build nor the sources are.
+# Found on PATH and run where neither the build nor the sources are. An emulator is given the
+# installed program itself, since it does not search PATH.
 file(COPY_FILE ${SOURCE_DIR}/examples/vga16.pal ${elsewhere}/vga16.pal)
 set(ENV{PATH} "${prefix}/bin:$ENV{PATH}")
-execute_process(COMMAND huebridge vga16.pal WORKING_DIRECTORY ${elsewhere}
+set(installed huebridge)
+if(EMULATOR)
+    set(installed ${program})
+endif()
+execute_process(COMMAND ${EMULATOR} ${installed} vga16.pal WORKING_DIRECTORY ${elsewhere}
     RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE diagnostics)
 if(NOT status EQUAL 0 OR NOT printed STREQUAL "" OR NOT diagnostics STREQUAL "")
     message(FATAL_ERROR "installed huebridge: status ${status}, stdout \"${printed}\", stderr \"${diagnostics}\"")
 endif()
 
 file(COPY_FILE ${SOURCE_DIR}/examples/vga16.pal ${reference}/vga16.pal)
-execute_process(COMMAND ${TOOL} vga16.pal WORKING_DIRECTORY ${reference} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${EMULATOR} ${TOOL} vga16.pal WORKING_DIRECTORY ${reference} COMMAND_ERROR_IS_FATAL ANY)
 file(SIZE ${elsewhere}/vga16.pal.ms size)
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${reference}/vga16.pal.ms ${elsewhere}/vga16.pal.ms
     RESULT_VARIABLE differs)

@@ -30,6 +30,10 @@ else()
     set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
     set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    # CPack asks dpkg, which names the host's architecture; a cross build names the target's.
+    if(DEFINED HUEBRIDGE_DEBIAN_ARCHITECTURE)
+        set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${HUEBRIDGE_DEBIAN_ARCHITECTURE})
+    endif()
     # A static binary needs nothing at run time; a dynamic one needs what it links.
     if(NOT HUEBRIDGE_STATIC)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -42,9 +46,11 @@ endif()
 
 include(CPack)
 
-if(BUILD_TESTING AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
+if(BUILD_TESTING AND NOT WIN32)
+    # A cross build's programs are started through the emulator, kept one argument here.
+    string(REPLACE ";" "$<SEMICOLON>" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
     add_test(NAME install.works_from_elsewhere
-        COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DCONFIG=$<CONFIG>
+        COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DCONFIG=$<CONFIG> "-DEMULATOR=${emulator}"
             -DREADELF=${CMAKE_READELF} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTOOL=$<TARGET_FILE:huebridge>
             -DWORK_DIR=${PROJECT_BINARY_DIR}/install_test
             -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)

@@ -1,5 +1,6 @@
 // Checks what holds for any input bytes at all: the palette is well formed, and it is the same
-// whichever way the bytes reach the reader and however often they are converted.
+// whichever way the bytes reach the reader, however often they are converted, and whichever
+// fast paths read them: each path reads what the rules alone read.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "conversion_driver.h"
+#include "fast_paths.h"
 #include "palette_inspection.h"
 
 namespace {
@@ -58,8 +60,9 @@ std::size_t next_piece_size(PieceSource& source) {
         size = 1;
         break;
     case Cut::by_input_bytes:
-        // Sizes the fuzzer steers directly, from 1 to 40: across the 16-byte scanning blocks.
-        size = 1 + source.data[source.pieces % source.size] % 40u;
+        // Sizes the fuzzer steers directly, from 1 to 96: across the 16-byte blocks and the
+        // 64-byte windows of the fast paths.
+        size = 1 + source.data[source.pieces % source.size] % 96u;
         break;
     case Cut::by_hash: {
         source.state ^= source.state << 13;
@@ -186,6 +189,9 @@ PaletteInspection inspection;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // What the rules alone make of the bytes, read as one piece.
+    const ScanPath fastest = fastest_scan_path();
+    use_scan_path(ScanPath::rules_only);
     convert(text_input_from_memory(data, size), first, 0x00);
     TextInput whole = text_input_from_memory(data, size);
     trace_entries(whole, first_trace);
@@ -194,17 +200,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     convert(text_input_from_memory(data, size), again, 0xFF);
     require(std::memcmp(first.bytes, again.bytes, kRiffPaletteSize) == 0, "the same input gives the same palette");
 
-    for (const Cut how : {Cut::whole, Cut::single_bytes, Cut::by_input_bytes, Cut::by_hash}) {
-        PieceSource source = make_source(data, size, how);
-        convert(text_input_from_pieces(source), cut, static_cast<unsigned char>(0x5A + static_cast<int>(how)));
-        require(std::memcmp(first.bytes, cut.bytes, kRiffPaletteSize) == 0,
-                "the palette does not depend on how the input is cut into pieces");
+    for (int path = 0; path <= static_cast<int>(fastest); ++path) {
+        use_scan_path(static_cast<ScanPath>(path));
+        for (const Cut how : {Cut::whole, Cut::single_bytes, Cut::by_input_bytes, Cut::by_hash}) {
+            PieceSource source = make_source(data, size, how);
+            convert(text_input_from_pieces(source), cut, static_cast<unsigned char>(0x5A + static_cast<int>(how)));
+            require(std::memcmp(first.bytes, cut.bytes, kRiffPaletteSize) == 0,
+                    "the palette depends on neither the path nor how the input is cut into pieces");
 
-        PieceSource trace_source = make_source(data, size, how);
-        TextInput input = text_input_from_pieces(trace_source);
-        trace_entries(input, cut_trace);
-        require(same(first_trace, cut_trace), "no number depends on how the input is cut into pieces");
+            PieceSource trace_source = make_source(data, size, how);
+            TextInput input = text_input_from_pieces(trace_source);
+            trace_entries(input, cut_trace);
+            require(same(first_trace, cut_trace), "no number depends on the path or how the input is cut into pieces");
+        }
     }
+    use_scan_path(fastest);
 
     // Fed as the page feeds it, in pieces appended to the bytes not yet taken, and read again
     // only once those have doubled, the conversion reads the same entries and stops once.

@@ -3,7 +3,8 @@
 # SYNOPSIS shows the path a user types in italics where the usage line puts it in angle
 # brackets, so there italics are read as <...>; DIAGNOSTICS quotes the messages, so there the
 # text is compared as it reads, with only the path a message names shown as the page's "file".
-# Arguments: GROFF, TOOL, PAGE, WORK_DIR.
+# Arguments: GROFF, TOOL, PAGE, WORK_DIR, and EMULATOR, empty or the command that runs a cross
+# build's programs.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -63,7 +64,7 @@ section(plain_lines DIAGNOSTICS diagnostics)
 # Runs the tool in WORK_DIR and returns its one line on standard output, with `path_stem`
 # shown as the placeholder the page uses for it.
 function(run_tool out path_stem)
-    execute_process(COMMAND ${TOOL} ${ARGN} WORKING_DIRECTORY ${WORK_DIR}
+    execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGN} WORKING_DIRECTORY ${WORK_DIR}
         RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE diagnostics)
     if(NOT status EQUAL 1 OR NOT diagnostics STREQUAL "" OR NOT printed MATCHES "^[^\n]+\n$")
         message("huebridge ${ARGN}: status ${status}, stdout \"${printed}\", stderr \"${diagnostics}\"")

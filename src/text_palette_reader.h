@@ -17,8 +17,8 @@ struct TextInput {
     void* source = nullptr;
 };
 
-// The six bytes that separate tokens and numbers: tab, line feed, vertical tab, form feed,
-// carriage return and space.
+// White space is exactly tab, line feed, vertical tab, form feed, carriage return and space.
+// NUL and the bytes from 0x80 up are not; no bytes combine into wider characters.
 inline bool is_white_space(unsigned char byte) {
     return byte == ' ' || static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
 }
@@ -39,5 +39,6 @@ int read_entry(TextInput& input, PaletteEntry& entry);
 // and white space between. Each entry read goes to `bytes` as a palette keeps it: the low 8 bits
 // of red, green and blue and a zero, four bytes per entry; `last` gets the low 8 bits of the last
 // one. Returns how many were read: 0 where read_entry has to read the next one, and -1, reading
-// nothing, on a processor that cannot read in bulk. What it reads is what read_entry would read.
+// nothing, where the path taken cannot read in bulk (see fast_paths.h). What it reads is what
+// read_entry would read.
 int read_plain_entries(TextInput& input, PaletteEntry& last, unsigned char* bytes, int count);

@@ -7,10 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "command_line_cases.h"
 #include "palette_test_support.h"
 #include "process_support.h"
 
@@ -18,7 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPaletteText = "JASC-PAL\r\n0100\r\n4\r\n1 2 3\r\n40 50 60\r\n255 128 7\r\n9 99 199\r\n";
+// What the tool is started through: nothing, or the emulator of a cross build.
+const std::vector<std::string> kEmulator = {HUEBRIDGE_EMULATOR};
+
+using command_line::kPaletteText;
+// The entries of kPaletteText.
 const std::vector<Colour> kPaletteColours = {{1, 2, 3}, {40, 50, 60}, {255, 128, 7}, {9, 99, 199}};
 
 using test_support::read_file;
@@ -64,6 +69,7 @@ protected:
         if (options.unprivileged && geteuid() == 0) {
             command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         }
+        command.insert(command.end(), kEmulator.begin(), kEmulator.end());
         command.push_back(HUEBRIDGE_EXE);
         command.insert(command.end(), args.begin(), args.end());
         // The signal of a file-size limit is left as a shell leaves it.
@@ -71,94 +77,47 @@ protected:
                                          test_support::FileSizeSignal::default_action);
     }
 
-    // Every name below the directory, directories marked with a trailing slash.
-    std::set<std::string> files() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-            const std::string name = fs::relative(entry.path(), dir_).string();
-            names.insert(entry.is_directory() && !entry.is_symlink() ? name + "/" : name);
-        }
-        return names;
-    }
-
     fs::path dir_;
 };
 
-struct CliCase {
-    const char* name;
-    std::vector<std::string> args;
-    // Created before the run: palettes, or directories where the name ends in a slash.
-    std::vector<std::string> files_before;
-    std::string out;
-    int status;
-    // Every name afterwards; palettes keep their text, and every new ".ms" file holds the
-    // converted palette.
-    std::set<std::string> files_after;
-};
-
-void PrintTo(const CliCase& c, std::ostream* os) {
-    *os << c.name;
+// The cases shared with the Windows harness, then this build's own.
+std::vector<command_line::Case> cli_cases() {
+    std::vector<command_line::Case> cases = command_line::kCases;
+    const std::string& usage = command_line::kUsage;
+    cases.insert(cases.end(), {
+        {"three_arguments", {"a.pal", "a.pal", "a.pal"}, {"a.pal"}, usage, 1, {"a.pal"}},
+        {"unquoted_blank", {"my", "palette.pal"}, {"my palette.pal"}, usage, 1, {"my palette.pal"}},
+        {"other_extension", {"a.txt"}, {"a.txt"}, "", 0, {"a.txt", "a.txt.ms"}},
+        {"relative_directory", {"sub/../sub/a.pal"}, {"sub/", "sub/a.pal"}, "", 0, {"sub/", "sub/a.pal", "sub/a.pal.ms"}},
+        {"dot_slash", {"./a.pal"}, {"a.pal"}, "", 0, {"a.pal", "a.pal.ms"}},
+        {"quotes_in_name", {"it's \"x\".pal"}, {"it's \"x\".pal"}, "", 0, {"it's \"x\".pal", "it's \"x\".pal.ms"}},
+    });
+    return cases;
 }
 
-const std::string kUsage = "syntaxe : huebridge <file>.pal\n";
-
-const std::vector<CliCase> kCliCases = {
-    // The argument count.
-    {"no_argument", {}, {"a.pal"}, kUsage, 1, {"a.pal"}},
-    {"two_arguments", {"a.pal", "b.pal"}, {"a.pal", "b.pal"}, kUsage, 1, {"a.pal", "b.pal"}},
-    {"three_arguments", {"a.pal", "a.pal", "a.pal"}, {"a.pal"}, kUsage, 1, {"a.pal"}},
-    {"unquoted_blank", {"my", "palette.pal"}, {"my palette.pal"}, kUsage, 1, {"my palette.pal"}},
-
-    // The input cannot be opened: nothing is created.
-    {"missing_input", {"missing.pal"}, {}, "can't open \"missing.pal\"\n", 1, {}},
-    {"empty_argument", {""}, {}, "can't open \"\"\n", 1, {}},
-    {"missing_directory", {"nowhere/a.pal"}, {}, "can't open \"nowhere/a.pal\"\n", 1, {}},
-    {"directory_input", {"sub"}, {"sub/"}, "can't open \"sub\"\n", 1, {"sub/"}},
-
-    // The output cannot be opened: the input is left as it was.
-    {"output_name_taken_by_directory", {"a.pal"}, {"a.pal", "a.pal.ms/"}, "can't write \"a.pal.ms\"\n", 1,
-     {"a.pal", "a.pal.ms/"}},
-
-    // Conversions: the output path is the input path as typed, followed by ".ms".
-    {"beside_input", {"a.pal"}, {"a.pal"}, "", 0, {"a.pal", "a.pal.ms"}},
-    {"no_extension", {"a"}, {"a"}, "", 0, {"a", "a.ms"}},
-    {"other_extension", {"a.txt"}, {"a.txt"}, "", 0, {"a.txt", "a.txt.ms"}},
-    {"relative_directory", {"sub/../sub/a.pal"}, {"sub/", "sub/a.pal"}, "", 0, {"sub/", "sub/a.pal", "sub/a.pal.ms"}},
-    {"dot_slash", {"./a.pal"}, {"a.pal"}, "", 0, {"a.pal", "a.pal.ms"}},
-    {"blank_in_name", {"my palette.pal"}, {"my palette.pal"}, "", 0, {"my palette.pal", "my palette.pal.ms"}},
-    {"quotes_in_name", {"it's \"x\".pal"}, {"it's \"x\".pal"}, "", 0, {"it's \"x\".pal", "it's \"x\".pal.ms"}},
-};
-
-class CliCases : public Cli, public testing::WithParamInterface<CliCase> {};
+class CliCases : public Cli, public testing::WithParamInterface<command_line::Case> {};
 
 TEST_P(CliCases, PrintsExitsAndLeavesFiles) {
-    const CliCase& c = GetParam();
-    for (const std::string& name : c.files_before) {
-        if (name.back() == '/') {
-            fs::create_directories(dir_ / name);
-        } else {
-            write_file(dir_ / name, kPaletteText);
-        }
+    const command_line::Case& c = GetParam();
+    for (const std::string& description : c.files_before) {
+        command_line::make_file(dir_, description);
     }
-    const std::set<std::string> before(c.files_before.begin(), c.files_before.end());
+    const std::map<std::string, std::string> before = command_line::file_contents(dir_);
 
-    const Result result = run(c.args);
+    const Result result = run(c.args, {.file_size_limit = c.file_size_limit});
 
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(files(), c.files_after);
-    for (const std::string& name : files()) {
-        if (name.back() == '/') {
-            continue;
-        }
-        EXPECT_EQ(read_file(dir_ / name), before.contains(name) ? kPaletteText : palette_bytes(kPaletteColours))
-            << name;
+    EXPECT_EQ(command_line::list_files(dir_), c.files_after);
+    for (const auto& [name, bytes] : command_line::file_contents(dir_)) {
+        const auto old = before.find(name);
+        EXPECT_EQ(bytes, old != before.end() ? old->second : palette_bytes(kPaletteColours)) << name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CliCases, testing::ValuesIn(kCliCases),
-                         [](const testing::TestParamInfo<CliCase>& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, CliCases, testing::ValuesIn(cli_cases()),
+                         [](const testing::TestParamInfo<command_line::Case>& test) { return test.param.name; });
 
 TEST_F(Cli, ConvertsTheBundledExample) {
     fs::copy_file(fs::path(HUEBRIDGE_EXAMPLES) / "vga16.pal", dir_ / "vga16.pal");
@@ -200,39 +159,6 @@ TEST_F(Cli, PathsHaveNoLengthLimitOfTheirOwn) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(read_file(dir_ / (input + ".ms")), palette_bytes(kPaletteColours));
-}
-
-TEST_F(Cli, RefusesAnOutputThatIsTheInputItself) {
-    write_file(dir_ / "sym.pal", kPaletteText);
-    fs::create_symlink("sym.pal", dir_ / "sym.pal.ms");
-    write_file(dir_ / "hard.pal", kPaletteText);
-    fs::create_hard_link(dir_ / "hard.pal", dir_ / "hard.pal.ms");
-
-    for (const std::string name : {"sym.pal", "hard.pal"}) {
-        const Result result = run({name});
-        EXPECT_EQ(result.out, "can't write \"" + name + ".ms\"\n");
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(read_file(dir_ / name), kPaletteText) << name;
-    }
-}
-
-TEST_F(Cli, ReportsAWriteThatFails) {
-    write_file(dir_ / "a.pal", kPaletteText);
-    fs::create_symlink("/dev/full", dir_ / "a.pal.ms");
-    Result result = run({"a.pal"});
-    EXPECT_EQ(result.out, "can't write \"a.pal.ms\"\n");
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(fs::exists("/dev/full"));
-
-    // A file-size limit, as `ulimit -f` sets it, lets part of the palette out and would end the
-    // program by its signal; the failure is reported and the short file is not left behind.
-    write_file(dir_ / "b.pal", kPaletteText);
-    result = run({"b.pal"}, {.file_size_limit = 100});
-    EXPECT_EQ(result.out, "can't write \"b.pal.ms\"\n");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_FALSE(fs::exists(dir_ / "b.pal.ms"));
-    EXPECT_EQ(read_file(dir_ / "b.pal"), kPaletteText);
 }
 
 TEST_F(Cli, HonoursFileModes) {

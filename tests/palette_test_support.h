@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "conversion_driver.h"
+#include "fast_paths.h"
 
 // Hands the reader its input in pieces of one size, so that every token and number can be
 // made to cross a piece boundary.
@@ -82,4 +85,18 @@ inline std::vector<unsigned char> expected_palette(const std::vector<Colour>& en
     }
     bytes.insert(bytes.end(), 4, 0);
     return bytes;
+}
+
+// Runs `check` on every path the conversion can take here, the rules alone first, naming the
+// path in failures; the fastest path is taken again afterwards.
+template <typename Check>
+void on_every_scan_path(const Check& check) {
+    static constexpr const char* kNames[] = {"rules only", "SSE2", "AVX2"};
+    const ScanPath fastest = fastest_scan_path();
+    for (int path = 0; path <= static_cast<int>(fastest); ++path) {
+        SCOPED_TRACE(kNames[path]);
+        use_scan_path(static_cast<ScanPath>(path));
+        check();
+    }
+    use_scan_path(fastest);
 }

@@ -166,22 +166,26 @@ class ReaderTest : public testing::TestWithParam<ReaderCase> {};
 TEST_P(ReaderTest, ReadsEntriesWhateverThePieceSize) {
     const ReaderCase& c = GetParam();
     const std::vector<Colour> expected = padded(c.entries);
-    for (const std::size_t piece_size : {c.text.size() + 1, std::size_t{1}, std::size_t{2}, std::size_t{3},
-                                         std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{4096}}) {
-        SCOPED_TRACE("pieces of " + std::to_string(piece_size) + " bytes");
-        EXPECT_EQ(read_palette(c.text, piece_size), expected);
-    }
+    on_every_scan_path([&] {
+        for (const std::size_t piece_size : {c.text.size() + 1, std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                             std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{4096}}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece_size) + " bytes");
+            EXPECT_EQ(read_palette(c.text, piece_size), expected);
+        }
+    });
 }
 
 // The conversion reads runs of plain lines in bulk, and must come to the same entries.
 TEST_P(ReaderTest, ConvertsToTheEntriesItReads) {
     const ReaderCase& c = GetParam();
     const std::vector<unsigned char> expected = expected_palette(c.entries);
-    for (const std::size_t piece_size : {c.text.size() + 1, std::size_t{1}, std::size_t{63}, std::size_t{64},
-                                         std::size_t{65}, std::size_t{200}}) {
-        SCOPED_TRACE("pieces of " + std::to_string(piece_size) + " bytes");
-        EXPECT_EQ(convert_text(c.text, piece_size), expected);
-    }
+    on_every_scan_path([&] {
+        for (const std::size_t piece_size : {c.text.size() + 1, std::size_t{1}, std::size_t{63}, std::size_t{64},
+                                             std::size_t{65}, std::size_t{200}}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece_size) + " bytes");
+            EXPECT_EQ(convert_text(c.text, piece_size), expected);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(kReaderCases),
@@ -204,38 +208,43 @@ TEST(ReadEntry, ReturnsHowManyComponentsItAssigned) {
     EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), (Colour{7, 5, 3}));
 }
 
-// Whatever stands among plain lines, and wherever it stands in a 64-byte stretch of them, the
-// conversion gives what reading entry by entry gives.
-TEST(BulkReading, AgreesWithReadingEntryByEntry) {
+// Whatever stands among plain lines, and wherever it stands in a 64-byte stretch of them, every
+// path converts to what the rules alone read entry by entry.
+TEST(FastPaths, AgreeWithTheRulesAroundPlainLines) {
     const std::string plain = plain_lines(120, {" ", "  ", "\r\n"});
     const std::vector<std::string> intruders = {
         "x", "-7 ", "+7 ", "08 ", "010 ", "0 ", "00 ", "1234 ", "0x1f ", "\x1a", "\v", "\t9\f", "\0"s, "\xff", "12,",
     };
+    std::vector<std::string> texts;
+    std::vector<std::string> names;
+    std::vector<std::vector<unsigned char>> expected;
+    use_scan_path(ScanPath::rules_only);
     for (std::size_t at = kHeader.size(); at < kHeader.size() + 140; ++at) {
         for (const std::string& intruder : intruders) {
             std::string text = plain;
             text.insert(at, intruder);
-            const std::vector<unsigned char> expected = expected_palette(read_palette(text, text.size()));
-            for (const std::size_t piece_size : {text.size(), std::size_t{97}}) {
-                ASSERT_EQ(convert_text(text, piece_size), expected)
-                    << testing::PrintToString(intruder) << " at byte " << at << ", pieces of " << piece_size;
-            }
+            expected.push_back(expected_palette(read_palette(text, text.size())));
+            texts.push_back(std::move(text));
+            names.push_back(testing::PrintToString(intruder) + " at byte " + std::to_string(at));
         }
     }
-}
-
-bool reads_in_bulk() {
-#if defined(__x86_64__) && !defined(HUEBRIDGE_PORTABLE_SCAN)
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-#else
-    return false;
-#endif
+    on_every_scan_path([&] {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (const std::size_t piece_size : {texts[i].size(), std::size_t{97}}) {
+                ASSERT_EQ(convert_text(texts[i], piece_size), expected[i])
+                    << names[i] << ", pieces of " << piece_size;
+            }
+        }
+    });
 }
 
 // Where the processor can, plain lines are read in bulk to the end of the bytes at hand, except
 // a number at their very end, which the next piece could go on with; read_entry goes on from
 // where the bulk reading stopped.
 TEST(BulkReading, ReadsPlainLinesUpToANumberThatMayGoOn) {
+    if (fastest_scan_path() != ScanPath::avx2) {
+        GTEST_SKIP() << "this build or processor reads every entry with read_entry";
+    }
     std::string text = plain_lines(100, {" ", " ", "\r\n"});
     text.pop_back();
     TextInput input = text_input_from_memory(text.data(), text.size());
@@ -243,9 +252,6 @@ TEST(BulkReading, ReadsPlainLinesUpToANumberThatMayGoOn) {
     PaletteEntry last;
     unsigned char bytes[4 * 100];
     const int read = read_plain_entries(input, last, bytes, 100);
-    if (read == -1 && !reads_in_bulk()) {
-        GTEST_SKIP() << "this build or processor reads every entry with read_entry";
-    }
     ASSERT_EQ(read, 99);
     for (int i = 0; i < read; ++i) {
         const Colour colour = plain_colour(i);

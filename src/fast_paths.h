@@ -1,0 +1,75 @@
+#pragma once
+
+// The fast paths that the reading rules in text_palette_reader.cpp may take. Each one reads
+// exactly what the rules would read from the same bytes, or reads nothing and says so; the
+// rules are complete without them. Only x86-64 has them: elsewhere, and with
+// HUEBRIDGE_PORTABLE_SCAN, none is built and every function below reads nothing.
+
+#include <cstddef>
+
+#include "palette_entry.h"
+
+#if defined(__x86_64__) && !defined(HUEBRIDGE_PORTABLE_SCAN)
+#define HUEBRIDGE_FAST_PATHS 1
+#endif
+
+// Which fast paths a conversion takes, from none to all.
+enum class ScanPath {
+    rules_only,
+    // Runs of white space and of token bytes a block at a time, and an entry from one block.
+    sse2,
+    // The above, and runs of plain lines in bulk.
+    avx2,
+};
+
+#if defined(HUEBRIDGE_FAST_PATHS)
+
+// The first byte in [p, end) that may not be white space: every byte before it is. Returns p
+// when it reads nothing.
+const unsigned char* fast_skip_white_space(const unsigned char* p, const unsigned char* end);
+
+// The first byte in [p, end) that may be white space or 0x1A: no byte before it is. Returns p
+// when it reads nothing.
+const unsigned char* fast_skip_token(const unsigned char* p, const unsigned char* end);
+
+// Reads one entry from the bytes at `next` as read_entry would, and moves `next` past it, when
+// it can see all three numbers end before `end`; otherwise returns false and reads nothing.
+bool fast_read_entry(const unsigned char*& next, const unsigned char* end, PaletteEntry& entry);
+
+// read_plain_entries on the bytes [next, end): see text_palette_reader.h.
+int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
+                            unsigned char* bytes, int count);
+
+// The fastest path this processor can take. The conversion takes it unless told otherwise.
+ScanPath fastest_scan_path();
+
+// Makes the conversion take `path` from now on, or the fastest path where this processor
+// cannot take `path`. For the tests and the fuzz target, which compare each path with the
+// rules alone; the tool never calls it.
+void use_scan_path(ScanPath path);
+
+#else
+
+inline const unsigned char* fast_skip_white_space(const unsigned char* p, const unsigned char*) {
+    return p;
+}
+
+inline const unsigned char* fast_skip_token(const unsigned char* p, const unsigned char*) {
+    return p;
+}
+
+inline bool fast_read_entry(const unsigned char*&, const unsigned char*, PaletteEntry&) {
+    return false;
+}
+
+inline int fast_read_plain_entries(const unsigned char*&, const unsigned char*, PaletteEntry&, unsigned char*, int) {
+    return -1;
+}
+
+inline ScanPath fastest_scan_path() {
+    return ScanPath::rules_only;
+}
+
+inline void use_scan_path(ScanPath) {}
+
+#endif

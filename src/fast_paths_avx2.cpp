@@ -1,0 +1,151 @@
+// AVX2 and BMI, where the processor has them: runs of plain lines in bulk, 64 bytes at a time.
+// Only the functions marked for it use them, so the file builds for any x86-64.
+#include "fast_paths_x86.h"
+
+#if defined(HUEBRIDGE_FAST_PATHS)
+
+#include <immintrin.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+[[gnu::target("avx2")]] inline std::uint32_t byte_mask(__m256i bytes) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+}
+
+// The upper half of `before` and the lower half of `block`, the block that follows it.
+[[gnu::target("avx2")]] inline __m256i join(__m256i before, __m256i block) {
+    return _mm256_permute2x128_si256(before, block, 0x21);
+}
+
+// The 32 bytes of `block` moved `Bytes` places up, the places freed taken from the top of the
+// block before it, of which `joined` is the join.
+template <int Bytes>
+[[gnu::target("avx2")]] inline __m256i shift_in(__m256i block, __m256i joined) {
+    return _mm256_alignr_epi8(block, joined, 16 - Bytes);
+}
+
+constexpr std::size_t kWindow = 64;
+
+// One pass over the 64 bytes at `window` finds every digit, white space byte and zero in it,
+// and stores in `low` the low 8 bits of the number that each byte would end. Returns the ends
+// of the numbers that come before the first byte the rules have to read (any other byte, an
+// octal number, four digits in a row): bit i stands for byte i.
+[[gnu::target("avx2,bmi")]] inline std::uint64_t plain_number_ends(
+    const unsigned char* window, unsigned char (&low)[kWindow]) {
+    const __m256i zero_digit = _mm256_set1_epi8('0');
+    const __m256i nine = _mm256_set1_epi8(9);
+    const __m256i to_signed_bottom = _mm256_set1_epi8(static_cast<char>(0x80 - '\t'));
+    const __m256i tab_to_cr_limit = _mm256_set1_epi8(static_cast<char>(-0x80 + ('\r' - '\t') + 1));
+    const __m256i space = _mm256_set1_epi8(' ');
+    const __m256i ten = _mm256_set1_epi16(10);
+    const __m256i twenty_five = _mm256_set1_epi16(25);
+
+    std::uint64_t digit = 0;
+    std::uint64_t white = 0;
+    std::uint64_t zero = 0;
+    // Nothing before the window counts: a digit at its start starts a number.
+    __m256i units_before = _mm256_setzero_si256();
+    __m256i digits_before = _mm256_setzero_si256();
+    for (std::size_t half = 0; half < kWindow; half += 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + half));
+        const __m256i values = _mm256_sub_epi8(block, zero_digit);
+        const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(values, nine), values);
+        const __m256i whites = _mm256_or_si256(
+            _mm256_cmpgt_epi8(tab_to_cr_limit, _mm256_add_epi8(block, to_signed_bottom)),
+            _mm256_cmpeq_epi8(block, space));
+        digit |= std::uint64_t{byte_mask(digits)} << half;
+        white |= std::uint64_t{byte_mask(whites)} << half;
+        zero |= std::uint64_t{byte_mask(_mm256_cmpeq_epi8(block, zero_digit))} << half;
+
+        // At the white space that ends a number: its last digit, ten times the one before
+        // and a hundred times the one before that when that is a digit too, modulo 256.
+        // (Ends follow a digit, and units are zero at every other byte.) No product crosses
+        // into the next byte: 10 x 9 and 25 x 9 each fit in one.
+        const __m256i units = _mm256_and_si256(values, digits);
+        const __m256i units_joined = join(units_before, units);
+        const __m256i hundreds_digit =
+            _mm256_and_si256(shift_in<3>(units, units_joined), shift_in<2>(digits, join(digits_before, digits)));
+        __m256i hundreds = _mm256_mullo_epi16(hundreds_digit, twenty_five);
+        hundreds = _mm256_add_epi8(hundreds, hundreds);
+        hundreds = _mm256_add_epi8(hundreds, hundreds);
+        const __m256i tens = _mm256_mullo_epi16(shift_in<2>(units, units_joined), ten);
+        const __m256i number = _mm256_add_epi8(_mm256_add_epi8(shift_in<1>(units, units_joined), tens), hundreds);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(low + half), number);
+        units_before = units;
+        digits_before = digits;
+    }
+
+    // A number ends at white space after a digit.
+    const std::uint64_t ends = white & (digit << 1);
+    const std::uint64_t pairs = digit & (digit >> 1);
+    const std::uint64_t octal = zero & (digit >> 1) & ~(digit << 1);
+    const std::uint64_t four_digits = pairs & (pairs >> 2);
+    const std::uint64_t rules = ~(digit | white) | octal | four_digits;
+    // All the ends when there is no such byte.
+    return ends & ((rules & (0 - rules)) - 1);
+}
+
+}  // namespace
+
+// Takes plain entries three numbers at a time from windows of 64 bytes, each starting where
+// the last entry taken ended. The last bytes at hand are copied into a window of their own,
+// filled out with zero bytes that no number takes, so a number at the very end of them is left
+// to the rules: the next piece may go on with it.
+[[gnu::target("avx2,bmi")]] int avx2_read_plain_entries(const unsigned char*& next, const unsigned char* end,
+                                                        PaletteEntry& last, unsigned char* bytes, int count) {
+    unsigned char* const first = bytes;
+    const unsigned char* p = next;
+    alignas(32) unsigned char low[kWindow];
+    // Takes the entries whose numbers end at `plain_ends` in the window at p; false if none.
+    const auto take_entries = [&](std::uint64_t plain_ends) {
+        const auto end_of = [](std::uint64_t ends_left) {
+            return static_cast<unsigned>(std::countr_zero(ends_left));
+        };
+        const unsigned char* const start = p;
+        while (count > 0) {
+            const std::uint64_t after_red = plain_ends & (plain_ends - 1);
+            const std::uint64_t after_green = after_red & (after_red - 1);
+            if (after_green == 0) {
+                break;
+            }
+            bytes[0] = low[end_of(plain_ends)];
+            bytes[1] = low[end_of(after_red)];
+            const unsigned blue_end = end_of(after_green);
+            bytes[2] = low[blue_end];
+            bytes[3] = 0;
+            bytes += 4;
+            --count;
+            p = start + blue_end;
+            plain_ends = after_green & (after_green - 1);
+        }
+        return p != start;
+    };
+
+    bool taken = true;
+    while (taken && count > 0 && static_cast<std::size_t>(end - p) >= kWindow) {
+        taken = take_entries(plain_number_ends(p, low));
+    }
+    const auto left = static_cast<std::size_t>(end - p);
+    // No entry fits in fewer than six bytes: "1 2 3" and the white space after it.
+    if (taken && count > 0 && left < kWindow && left >= 6) {
+        alignas(32) unsigned char tail[kWindow] = {};
+        std::memcpy(tail, p, left);
+        take_entries(plain_number_ends(tail, low));
+    }
+
+    next = p;
+    if (bytes == first) {
+        return 0;
+    }
+    last.red = bytes[-4];
+    last.green = bytes[-3];
+    last.blue = bytes[-2];
+    return static_cast<int>((bytes - first) / 4);
+}
+
+#endif

@@ -1,0 +1,19 @@
+#pragma once
+
+// The kernels behind fast_paths.h, one file per instruction set; fast_paths.cpp picks among
+// them. Each has the contract of the function of fast_paths.h that it serves.
+
+#include "fast_paths.h"
+
+#if defined(HUEBRIDGE_FAST_PATHS)
+
+// fast_paths_sse2.cpp
+const unsigned char* sse2_skip_white_space(const unsigned char* p, const unsigned char* end);
+const unsigned char* sse2_skip_token(const unsigned char* p, const unsigned char* end);
+bool sse2_read_entry(const unsigned char*& next, const unsigned char* end, PaletteEntry& entry);
+
+// fast_paths_avx2.cpp, to be called only where the processor has AVX2 and BMI.
+int avx2_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
+                            unsigned char* bytes, int count);
+
+#endif
