@@ -24,7 +24,8 @@ enum class ReadingStop : unsigned char {
 };
 
 // A conversion fed piece by piece as the input arrives, which keeps what it read on the way:
-// the same calls of the reader and the writer as the command line's, in the same order.
+// skip_header, then read_entry and write_entry for each entry, in the command line's order.
+// (The command line may read plain lines in bulk, which reads what read_entry would.)
 struct PaletteInspection {
     RiffPalette palette;
     // read_entry's result for each entry: the components assigned, or -1 once the input had ended.
