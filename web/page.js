@@ -18,6 +18,7 @@
   }
 
   const hex = (value) => value.toString(16).toUpperCase().padStart(2, '0');
+  const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
 
   function describe(i, entry) {
     const carried = entry.components < 3
@@ -75,7 +76,7 @@
     link.href = downloadUrl;
     link.download = `${name}.ms`;
     link.textContent = `Download ${name}.ms`;
-    $('size').textContent = `(${result.palette.length} bytes)`;
+    $('size').textContent = `(${bytes(result.palette.length)})`;
 
     let carried = 0;
     result.entries.forEach((entry, i) => {
@@ -95,7 +96,7 @@
     $('carried').classList.toggle('none', carried === 0);
     $('detail').textContent = '';
     $('result').hidden = false;
-    $('status').textContent = `Converted ${name}: ${result.bytesRead === 1 ? '1 byte' : `${result.bytesRead} bytes`} read.`;
+    $('status').textContent = `Converted ${name}: ${bytes(result.bytesRead)} read.`;
     document.body.dataset.run = String(++runs);
   }
 
