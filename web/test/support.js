@@ -88,6 +88,7 @@ function paletteFiles() {
 function withNativeOutputs(inputs) {
   const native = environment('HUEBRIDGE_NATIVE');
   const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-web-'));
+  process.on('exit', () => fs.rmSync(directory, { recursive: true, force: true }));
   return inputs.map((input, i) => {
     const file = path.join(directory, String(i), input.name);
     fs.mkdirSync(path.dirname(file));
