@@ -11,6 +11,7 @@
 
 #include "conversion_driver.h"
 #include "fast_paths.h"
+#include "palette_inspection.h"
 
 namespace {
 
@@ -183,6 +184,7 @@ RiffPalette again;
 RiffPalette cut;
 Trace first_trace;
 Trace cut_trace;
+PaletteInspection inspection;
 
 }  // namespace
 
@@ -213,5 +215,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     use_scan_path(fastest);
+
+    // Fed as the page feeds it, in pieces appended to the bytes not yet taken, and read again
+    // only once those have doubled, the conversion reads the same entries and stops once.
+    for (const Cut how : {Cut::whole, Cut::single_bytes, Cut::by_hash}) {
+        PieceSource pieces = make_source(data, size, how);
+        begin_inspection(inspection);
+        std::size_t held_from = 0;  // where the bytes not yet taken start in the input
+        std::size_t retry_at = 0;
+        while (inspection.stop == ReadingStop::unfinished) {
+            if (pieces.offset < size) {
+                pieces.offset += next_piece_size(pieces);
+                ++pieces.pieces;
+            }
+            const bool last = pieces.offset == size;
+            const std::size_t held_size = pieces.offset - held_from;
+            if (!last && held_size < retry_at) {
+                continue;
+            }
+            // A block of exactly the bytes held, so that AddressSanitizer sees a read past them.
+            const auto held = std::make_unique<unsigned char[]>(held_size);
+            if (held_size > 0) {
+                std::memcpy(held.get(), data + held_from, held_size);
+            }
+            const std::size_t taken = inspect_bytes(inspection, held.get(), held_size, last);
+            require(taken <= held_size, "the conversion takes no more than the bytes at hand");
+            held_from += taken;
+            retry_at = 2 * (held_size - taken);
+            require(!last || inspection.stop != ReadingStop::unfinished, "the end of the input ends the conversion");
+        }
+        require(std::memcmp(first.bytes, inspection.palette.bytes, kRiffPaletteSize) == 0,
+                "fed piece by piece, the conversion gives the same palette");
+        for (int i = 0; i < kPaletteEntries; ++i) {
+            require(inspection.components[i] == first_trace.results[i], "fed piece by piece, every entry reads the same");
+        }
+        require(inspection.stop_at.offset <= size, "reading stops within the input");
+    }
     return 0;
 }

@@ -60,12 +60,6 @@ TextInput text_input_from_memory(const void* bytes, std::size_t size) {
 
 namespace {
 
-// White space is exactly tab, line feed, vertical tab, form feed, carriage return and space.
-// NUL and the bytes from 0x80 up are not; no bytes combine into wider characters.
-bool is_white_space(unsigned char byte) {
-    return byte == ' ' || static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
-}
-
 // Any amount of white space, across pieces, none included.
 void skip_white_space(TextInput& input) {
     while (fill(input)) {

@@ -17,6 +17,12 @@ struct TextInput {
     void* source = nullptr;
 };
 
+// White space is exactly tab, line feed, vertical tab, form feed, carriage return and space.
+// NUL and the bytes from 0x80 up are not; no bytes combine into wider characters.
+inline bool is_white_space(unsigned char byte) {
+    return byte == ' ' || static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
+}
+
 // Reads the whole of `bytes` as one piece, with no further source behind it.
 TextInput text_input_from_memory(const void* bytes, std::size_t size);
 

@@ -1,0 +1,124 @@
+#include "palette_inspection.h"
+
+#include <cstring>
+
+#include "text_palette_reader.h"
+
+namespace {
+
+constexpr unsigned char kEndOfText = 0x1A;
+
+// What the reader's refill reports: that it asked for bytes beyond those at hand.
+struct HeldBytes {
+    bool asked_past = false;
+};
+
+bool note_request(TextInput& input) {
+    static_cast<HeldBytes*>(input.source)->asked_past = true;
+    return false;
+}
+
+void advance(TextPosition& position, const unsigned char* bytes, std::size_t size) {
+    // Counted without a branch per byte, so that the compiler can take many bytes at a time.
+    std::uint64_t line_feeds = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        line_feeds += bytes[i] == '\n' ? 1 : 0;
+    }
+    position.offset += size;
+    if (line_feeds == 0) {
+        position.column += size;
+        return;
+    }
+    position.line += line_feeds;
+    std::size_t line_start = size;
+    while (bytes[line_start - 1] != '\n') {
+        --line_start;
+    }
+    position.column = 1 + (size - line_start);
+}
+
+void finish(PaletteInspection& run, int last_result, bool ended_at_file_end, const unsigned char* next,
+            const TextPosition& next_at) {
+    if (last_result == 3) {
+        run.stop = ReadingStop::all_entries;
+        run.stop_at = next_at;
+    } else if (run.ended) {
+        run.stop = ended_at_file_end ? ReadingStop::end_of_file : ReadingStop::end_of_text;
+    } else {
+        run.stop = ReadingStop::stuck_at_byte;
+        run.stop_at = next_at;
+        run.stop_byte = *next;
+    }
+    write_trailer(run.palette);
+}
+
+}  // namespace
+
+void begin_inspection(PaletteInspection& run) {
+    run = PaletteInspection{};
+    write_header(run.palette);
+}
+
+std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, std::size_t size, bool last) {
+    std::size_t taken = 0;
+    // run.position stands for the byte at `counted`; lines are counted only when a position is
+    // wanted, once per piece rather than once per entry.
+    std::size_t counted = 0;
+    const auto position_at = [&](std::size_t offset) {
+        advance(run.position, bytes + counted, offset - counted);
+        counted = offset;
+        return run.position;
+    };
+    bool ended_at_file_end = false;
+    while (run.stop == ReadingStop::unfinished) {
+        // Both calls start by skipping white space, so a run of it need not wait for their
+        // next bytes: a long one would otherwise be held whole.
+        while (!run.ended && taken < size && is_white_space(bytes[taken])) {
+            ++taken;
+        }
+
+        HeldBytes held;
+        TextInput input = text_input_from_memory(bytes + taken, size - taken);
+        input.ended = run.ended;
+        input.refill = note_request;
+        input.source = &held;
+        PaletteEntry entry = run.entry;
+        int result = 0;
+        if (run.header_skipped) {
+            result = read_entry(input, entry);
+        } else {
+            skip_header(input);
+        }
+        if (held.asked_past && !last) {
+            break;
+        }
+
+        if (input.ended && !run.ended) {
+            run.ended = true;
+            ended_at_file_end = held.asked_past;
+            // The reader never passes a 0x1A byte, so the one that ended it is the first ahead.
+            const auto* end_of_text = static_cast<const unsigned char*>(std::memchr(bytes + taken, kEndOfText, size - taken));
+            std::size_t used = size - taken;
+            if (!ended_at_file_end && end_of_text != nullptr) {
+                used = static_cast<std::size_t>(end_of_text - (bytes + taken));
+            }
+            run.stop_at = position_at(taken + used);
+            taken = size;
+        } else if (!run.ended) {
+            taken += static_cast<std::size_t>(input.next - (bytes + taken));
+        }
+
+        if (!run.header_skipped) {
+            run.header_skipped = true;
+            continue;
+        }
+        run.entry = entry;
+        run.components[run.entries_read] = static_cast<signed char>(result);
+        write_entry(run.palette, entry);
+        if (++run.entries_read == kPaletteEntries) {
+            finish(run, result, ended_at_file_end, bytes + taken, position_at(taken));
+        }
+    }
+    position_at(taken);
+    return taken;
+}

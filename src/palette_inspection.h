@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "palette_entry.h"
+#include "riff_palette_writer.h"
+
+// Where a byte of the input lies: its offset from the start, and its line and column, both
+// counted from 1. A line ends at each line feed.
+struct TextPosition {
+    std::uint64_t offset = 0;
+    std::uint64_t line = 1;
+    std::uint64_t column = 1;
+};
+
+// Why the reading ended where it did.
+enum class ReadingStop : unsigned char {
+    unfinished,     // the bytes so far do not decide the conversion yet
+    all_entries,    // the 256th entry was read whole
+    stuck_at_byte,  // a byte that cannot start a number holds every later entry
+    end_of_text,    // a 0x1A byte ended the input
+    end_of_file,
+};
+
+// A conversion fed piece by piece as the input arrives, which keeps what it read on the way:
+// skip_header, then read_entry and write_entry for each entry, in the command line's order.
+// (The command line may read plain lines in bulk, which reads what read_entry would.)
+struct PaletteInspection {
+    RiffPalette palette;
+    // read_entry's result for each entry: the components assigned, or -1 once the input had ended.
+    signed char components[kPaletteEntries] = {};
+    ReadingStop stop = ReadingStop::unfinished;
+    // The byte that held the reading, the 0x1A byte, or the first byte left unread.
+    TextPosition stop_at;
+    unsigned char stop_byte = 0;
+
+    // Progress: the first byte not yet taken, and the reader's state between its calls.
+    TextPosition position;
+    PaletteEntry entry;
+    int entries_read = 0;
+    bool header_skipped = false;
+    bool ended = false;
+};
+
+// Starts a conversion; the palette's header is written at once.
+void begin_inspection(PaletteInspection& run);
+
+// Runs every reader call that `bytes` decides. They are the input from `run.position` on, and
+// `last` says that nothing follows them. Returns how many of them were taken: the caller drops
+// those and hands the rest again with the bytes that follow. A call that needs bytes beyond
+// these is left for then, and runs again from its start. Once `run.stop` is no longer
+// unfinished the palette is complete and no more input is needed.
+std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, std::size_t size, bool last);

@@ -1,0 +1,147 @@
+// Drives the huebridge module: hands it a file piece by piece and reads back the palette and
+// what was read. A plain script for the page, and a CommonJS module for Node.
+'use strict';
+
+const HueBridge = (() => {
+  const kEntries = 256;
+  // In the order of the module's ReadingStop.
+  const kStops = ['unfinished', 'all entries', 'stuck at byte', 'end of text', 'end of file'];
+
+  async function load(moduleBytes) {
+    const { instance } = await WebAssembly.instantiate(moduleBytes, {});
+    return converter(instance.exports);
+  }
+
+  function converter(module) {
+    // Writes one piece into the module's memory and has it read as far as the bytes decide.
+    function push(bytes, last) {
+      const at = module.piece(bytes.length);
+      if (at === 0) {
+        throw new Error('the file needs more memory than the page can have');
+      }
+      new Uint8Array(module.memory.buffer, at, bytes.length).set(bytes);
+      return module.push(bytes.length, last ? 1 : 0) !== 0;
+    }
+
+    function result() {
+      const memory = module.memory.buffer;
+      const palette = new Uint8Array(memory, module.palette(), module.palette_size()).slice();
+      const components = new Int8Array(memory, module.components(), kEntries).slice();
+      const entries = [];
+      for (let i = 0; i < kEntries; ++i) {
+        const at = 24 + 4 * i;
+        entries.push({ red: palette[at], green: palette[at + 1], blue: palette[at + 2], components: components[i] });
+      }
+      const stop = {
+        kind: kStops[module.stop_kind()],
+        byte: module.stop_byte(),
+        offset: module.stop_offset(),
+        line: module.stop_line(),
+        column: module.stop_column(),
+      };
+      return { palette, entries, stop };
+    }
+
+    // `pieces` is an async iterable of Uint8Array. Stops taking pieces, and closes the
+    // iterable, as soon as the palette is complete.
+    async function convert(pieces) {
+      module.begin();
+      const iterator = pieces[Symbol.asyncIterator]();
+      let complete = false;
+      let bytesRead = 0;
+      try {
+        while (!complete) {
+          const { value, done } = await iterator.next();
+          if (done) {
+            complete = push(new Uint8Array(0), true);
+            break;
+          }
+          bytesRead += value.length;
+          complete = push(value, false);
+        }
+      } finally {
+        if (complete && typeof iterator.return === 'function') {
+          await iterator.return();
+        }
+      }
+      return { ...result(), bytesRead };
+    }
+
+    // The module's memory in bytes: what it holds of the file, beside itself.
+    const memorySize = () => module.memory.buffer.byteLength;
+
+    return { convert, memorySize };
+  }
+
+  // The pieces of a Blob or File as it streams in. Each piece is read into the same buffer,
+  // which the consumer has copied before it asks for the next, so a file of any size costs
+  // the page one piece of memory.
+  async function* pieces(blob, pieceSize = 1 << 20) {
+    const stream = blob.stream();
+    let reader;
+    try {
+      reader = stream.getReader({ mode: 'byob' });
+    } catch {
+      // A stream that cannot fill a given buffer hands out buffers of its own.
+      reader = stream.getReader();
+    }
+    let buffer = new ArrayBuffer(pieceSize);
+    try {
+      for (;;) {
+        const { value, done } = reader instanceof ReadableStreamBYOBReader
+          ? await reader.read(new Uint8Array(buffer, 0, pieceSize))
+          : await reader.read();
+        if (done) {
+          return;
+        }
+        yield value;
+        buffer = value.buffer;
+      }
+    } finally {
+      await reader.cancel();
+    }
+  }
+
+  function byteName(byte) {
+    if (byte > 0x20 && byte < 0x7f) {
+      return `'${String.fromCharCode(byte)}'`;
+    }
+    return `the byte 0x${byte.toString(16).toUpperCase().padStart(2, '0')}`;
+  }
+
+  // The last entry, counted from 1, that took at least one number from the file; 0 if none.
+  function lastEntryRead(entries) {
+    for (let i = entries.length - 1; i >= 0; --i) {
+      if (entries[i].components > 0) {
+        return i + 1;
+      }
+    }
+    return 0;
+  }
+
+  // One sentence on where and why the reading stopped.
+  function stopSentence({ entries, stop }) {
+    const at = `line ${stop.line}, column ${stop.column}`;
+    switch (stop.kind) {
+      case 'all entries':
+        return `all 256 entries were read; reading stopped at ${at}`;
+      case 'stuck at byte':
+        return `reading stopped at ${at}: ${byteName(stop.byte)} cannot start a number`;
+      case 'end of text':
+        return `a 0x1A byte at ${at} ends the input`;
+      default: {
+        const last = lastEntryRead(entries);
+        if (stop.offset === 0) {
+          return 'the file is empty';
+        }
+        return last === 0 ? 'the file ended before the first entry' : `the file ended after entry ${last}`;
+      }
+    }
+  }
+
+  return { load, pieces, stopSentence };
+})();
+
+if (typeof module !== 'undefined') {
+  module.exports = HueBridge;
+}

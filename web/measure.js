@@ -1,0 +1,177 @@
+// Measures the page for docs/performance.md, by hand, never as a test: its size, the time from
+// a file chosen to the swatches shown, the module's conversion time, and the tab's peak memory
+// on a 256 MiB file against a small palette. Run from the top directory after the web build:
+//   node web/measure.js build/web
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const HueBridge = require('./driver.js');
+const { launch, openPage } = require('./test/browser.js');
+const { header, palette } = require('./test/support.js');
+
+const build = path.resolve(process.argv[2] || 'build/web');
+const pageFile = path.join(build, 'huebridge.html');
+const moduleFile = path.join(build, 'web', 'huebridge.wasm');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-measure-'));
+
+// The benchmark's typical palette: 256 colours with CR LF line ends.
+const typical = Buffer.from(`${header}${palette(256)}`);
+const typicalFile = path.join(work, 'typical.pal');
+fs.writeFileSync(typicalFile, typical);
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The raw module calls for one conversion of `bytes` held whole, in microseconds per conversion.
+function moduleTime(exports, bytes, runs) {
+  const convert = () => {
+    exports.begin();
+    new Uint8Array(exports.memory.buffer, exports.piece(bytes.length), bytes.length).set(bytes);
+    exports.push(bytes.length, 1);
+  };
+  for (let i = 0; i < 1000; ++i) {
+    convert();
+  }
+  const start = performance.now();
+  for (let i = 0; i < runs; ++i) {
+    convert();
+  }
+  return ((performance.now() - start) * 1000) / runs;
+}
+
+async function inNode() {
+  const { instance } = await WebAssembly.instantiate(fs.readFileSync(moduleFile), {});
+  const samples = [];
+  for (let round = 0; round < 9; ++round) {
+    samples.push(moduleTime(instance.exports, typical, 20000));
+  }
+  return samples;
+}
+
+// Peak resident memory of the renderer processes under `browser`, in KiB, from /proc.
+function rendererPeak(browser) {
+  const browserPid = browser.process().pid;
+  const parentOf = (pid) => Number(/^PPid:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+  let peak = 0;
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) {
+        continue;
+      }
+      // Renderers are started by the zygote, which the browser started.
+      let ancestor = Number(pid);
+      for (let depth = 0; depth < 4 && ancestor > 1 && ancestor !== browserPid; ++depth) {
+        ancestor = parentOf(ancestor);
+      }
+      if (ancestor === browserPid) {
+        const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+        peak = Math.max(peak, Number(/^VmHWM:\s+(\d+)/m.exec(status)[1]));
+      }
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  return peak;
+}
+
+async function choose(page, file) {
+  const before = await page.evaluate(() => Number(document.body.dataset.run || 0));
+  await (await page.$('#file')).uploadFile(file);
+  await page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout: 600000 }, before);
+}
+
+async function inChromium() {
+  const chromium = await launch();
+  const problems = [];
+  const page = await openPage(chromium.browser, pageFile, problems);
+  // From the change event on the file input to the frame after the swatches were filled in.
+  const times = [];
+  for (let i = 0; i < 25; ++i) {
+    await page.evaluate(() => {
+      window.measured = new Promise((resolve) => {
+        let chosen = 0;
+        window.addEventListener('change', () => { chosen = performance.now(); }, { capture: true, once: true });
+        new MutationObserver((_, observer) => {
+          observer.disconnect();
+          requestAnimationFrame(() => resolve(performance.now() - chosen));
+        }).observe(document.body, { attributes: true, attributeFilter: ['data-run'] });
+      });
+    });
+    await choose(page, typicalFile);
+    times.push(await page.evaluate(() => window.measured));
+  }
+  // The same raw module calls as in Node, in the page's own engine.
+  const inPage = await page.evaluate(async (source, bytes) => {
+    const moduleTime = new Function(`return ${source}`)();
+    const module = Uint8Array.from(atob(kModuleBase64), (c) => c.charCodeAt(0));
+    const { instance } = await WebAssembly.instantiate(module, {});
+    const samples = [];
+    for (let round = 0; round < 9; ++round) {
+      samples.push(moduleTime(instance.exports, new Uint8Array(bytes), 20000));
+    }
+    return samples;
+  }, moduleTime.toString(), [...typical]);
+  await chromium.close();
+  return { times, problems, inPage };
+}
+
+// A fresh browser for each file, so that each peak is that file's alone.
+async function peakFor(file) {
+  const chromium = await launch();
+  const page = await openPage(chromium.browser, pageFile, []);
+  // The longest stretch the page's thread was busy without a break, while it converted.
+  await page.evaluate(() => {
+    window.longest = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.longest = Math.max(window.longest, entry.duration);
+      }
+    }).observe({ type: 'longtask' });
+  });
+  const started = Date.now();
+  await choose(page, file);
+  const seconds = (Date.now() - started) / 1000;
+  const longest = await page.evaluate(() => window.longest);
+  const stop = await page.evaluate(() => document.getElementById('stop').textContent);
+  const peak = rendererPeak(chromium.browser);
+  await chromium.close();
+  return { peak, seconds, stop, longest };
+}
+
+async function main() {
+  const size = fs.statSync(pageFile).size;
+  console.log(`page: ${size} bytes (${(size / 1024).toFixed(1)} KiB), module ${fs.statSync(moduleFile).size} bytes`);
+  console.log(`typical palette: ${typical.length} bytes`);
+  const rounds = (samples) => `median ${median(samples).toFixed(2)} us per conversion ` +
+    `(${Math.min(...samples).toFixed(2)} to ${Math.max(...samples).toFixed(2)} over 9 rounds of 20000)`;
+  console.log(`module in Node: ${rounds(await inNode())}`);
+
+  const { times, problems, inPage } = await inChromium();
+  console.log(`module in Chromium: ${rounds(inPage)}`);
+  console.log(`file chosen to swatches shown in Chromium: median ${median(times).toFixed(1)} ms, ` +
+    `min ${Math.min(...times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms over ${times.length} runs`);
+  if (problems.length) {
+    console.log('problems:', problems);
+  }
+
+  const large = path.join(work, 'white space then palette.pal');
+  const white = Buffer.alloc(1 << 20, ' \t\r\n\v\f  ');
+  const out = fs.openSync(large, 'w');
+  for (let i = 0; i < 256; ++i) {
+    fs.writeSync(out, white);
+  }
+  fs.writeSync(out, typical);
+  fs.closeSync(out);
+  for (const [name, file] of [['3 KB palette', typicalFile], ['256 MiB white space then palette', large]]) {
+    const { peak, seconds, stop, longest } = await peakFor(file);
+    console.log(`${name}: renderer peak ${(peak / 1024).toFixed(1)} MiB, converted in ${seconds.toFixed(2)} s, ` +
+      `longest task ${longest === 0 ? 'under 50 ms' : `${longest.toFixed(0)} ms`}; ${stop}`);
+  }
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

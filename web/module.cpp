@@ -1,0 +1,70 @@
+// The WebAssembly module's interface to the page's script. The script writes each piece of the
+// file where piece() says and calls push(); the module keeps only what the reader has not yet
+// taken. It imports nothing: its memory grows by the instruction, not by a call out.
+#include <cstddef>
+#include <cstring>
+
+#include "palette_inspection.h"
+
+extern "C" unsigned char __heap_base;
+
+namespace {
+
+constexpr std::size_t kPageSize = 64 * 1024;
+
+constinit PaletteInspection run{};
+
+// The bytes the reader has not taken yet, from the start of the heap.
+unsigned char* const held = &__heap_base;
+std::size_t held_size = 0;
+// A call that needed more than the bytes at hand runs again only once they have doubled, so
+// that a number or token that spans many pieces is not read again at every piece.
+std::size_t retry_at = 0;
+
+bool make_room(std::size_t size) {
+    const std::size_t needed = reinterpret_cast<std::size_t>(held) + size;
+    const std::size_t have = __builtin_wasm_memory_size(0) * kPageSize;
+    if (needed <= have) {
+        return true;
+    }
+    const std::size_t pages = (needed - have + kPageSize - 1) / kPageSize;
+    return __builtin_wasm_memory_grow(0, pages) != static_cast<std::size_t>(-1);
+}
+
+}  // namespace
+
+#define HUEBRIDGE_EXPORT(name) extern "C" __attribute__((export_name(name)))
+
+HUEBRIDGE_EXPORT("begin") void begin() {
+    begin_inspection(run);
+    held_size = 0;
+    retry_at = 0;
+}
+
+// Where the script writes the next `size` bytes; null when memory cannot grow that far.
+HUEBRIDGE_EXPORT("piece") unsigned char* piece(std::size_t size) {
+    return make_room(held_size + size) ? held + held_size : nullptr;
+}
+
+// Takes the `size` bytes written at piece(); `last` says the file ends after them. Returns
+// whether the palette is complete, after which the rest of the file is not needed.
+HUEBRIDGE_EXPORT("push") bool push(std::size_t size, bool last) {
+    held_size += size;
+    if (run.stop == ReadingStop::unfinished && (last || held_size >= retry_at)) {
+        const std::size_t taken = inspect_bytes(run, held, held_size, last);
+        held_size -= taken;
+        std::memmove(held, held + taken, held_size);
+        retry_at = 2 * held_size;
+    }
+    return run.stop != ReadingStop::unfinished;
+}
+
+HUEBRIDGE_EXPORT("palette") const unsigned char* palette() { return run.palette.bytes; }
+HUEBRIDGE_EXPORT("palette_size") std::size_t palette_size() { return run.palette.length; }
+HUEBRIDGE_EXPORT("components") const signed char* components() { return run.components; }
+HUEBRIDGE_EXPORT("stop_kind") int stop_kind() { return static_cast<int>(run.stop); }
+HUEBRIDGE_EXPORT("stop_byte") int stop_byte() { return run.stop_byte; }
+// Positions go out as doubles, exact up to 2 to the power 53.
+HUEBRIDGE_EXPORT("stop_offset") double stop_offset() { return static_cast<double>(run.stop_at.offset); }
+HUEBRIDGE_EXPORT("stop_line") double stop_line() { return static_cast<double>(run.stop_at.line); }
+HUEBRIDGE_EXPORT("stop_column") double stop_column() { return static_cast<double>(run.stop_at.column); }

@@ -1,0 +1,101 @@
+// What the module's and the page's tests share: the inputs, and the command line's output for them.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+
+function environment(name) {
+  const value = process.env[name];
+  if (!value) {
+    throw new Error(`${name} is not set; run the tests through ctest (cmake --workflow --preset web)`);
+  }
+  return value;
+}
+
+const header = 'JASC-PAL\r\n0100\r\n256\r\n';
+
+// Distinct values per component and per entry, so that a shifted entry or a swapped
+// component cannot pass.
+function palette(count, lineEnd = '\r\n', padding = '') {
+  let text = '';
+  for (let i = 0; i < count; ++i) {
+    text += `${(i * 37) % 256} ${(i * 91 + 17) % 256} ${(i * 151 + 101) % 256}${padding}${lineEnd}`;
+  }
+  return text;
+}
+
+function randomBytes(size, seed) {
+  const bytes = Buffer.alloc(size);
+  let state = seed;
+  for (let i = 0; i < size; ++i) {
+    state = (state * 1103515245 + 12345) >>> 0;
+    bytes[i] = state >>> 24;
+  }
+  return bytes;
+}
+
+// Crafted inputs, each with the sentence the page must give for it.
+const crafted = [
+  { name: 'comma.pal', bytes: Buffer.from(`${header}1 2 3\n4 5 6\n7 8 9\n10 11 12\n255,0,0\n6 6 6\n`),
+    sentence: "reading stopped at line 8, column 4: ',' cannot start a number" },
+  { name: 'end-of-text.pal', bytes: Buffer.from(`${header}1 2 3\r\n4 5 6\r\n\x1a7 8 9\r\n`),
+    sentence: 'a 0x1A byte at line 6, column 1 ends the input' },
+  { name: 'short.pal', bytes: Buffer.from(`JASC-PAL\n0100\n16\n${palette(16, '\n')}`),
+    sentence: 'the file ended after entry 16' },
+  { name: 'last line short.pal', bytes: Buffer.from(`${header}${palette(40)}9 8`),
+    sentence: 'the file ended after entry 41' },
+  { name: 'no-header.pal', bytes: Buffer.from('1 2 3\n4 5 6\n7 8 9\n'),
+    sentence: 'the file ended after entry 2' },
+  { name: 'empty.pal', bytes: Buffer.alloc(0), sentence: 'the file is empty' },
+  { name: 'header only.pal', bytes: Buffer.from(header), sentence: 'the file ended before the first entry' },
+  { name: 'stray-sign.pal', bytes: Buffer.from('H H H\n1 2 3\n4 5 - 6 7 8 9'),
+    sentence: 'the file ended after entry 4' },
+  { name: 'numbers.pal', bytes: Buffer.from('a b c 4294967551 -1 0x1F 010 08 9 +5 -0x1f 0377 2147483648 0x 7'),
+    sentence: 'the file ended after entry 5' },
+  { name: 'letters.pal', bytes: Buffer.from(`${header}12abc 1 2 3\n`),
+    sentence: "reading stopped at line 4, column 3: 'a' cannot start a number" },
+  { name: 'nul.pal', bytes: Buffer.from(`${header}1 2 3\n\0 4 5 6\n`),
+    sentence: 'reading stopped at line 5, column 1: the byte 0x00 cannot start a number' },
+  { name: 'full.pal', bytes: Buffer.from(`${header}${palette(300)}`),
+    sentence: 'all 256 entries were read; reading stopped at line 259, column 12' },
+  { name: 'random.bin', bytes: randomBytes(4096, 12) },
+  { name: 'long header token.pal',
+    bytes: Buffer.concat([Buffer.alloc(100 * 1024, 'A'), Buffer.from(`\n0100\n256\n${palette(256)}`)]),
+    sentence: 'all 256 entries were read; reading stopped at line 259, column 12' },
+  { name: 'over 64 KiB.pal', bytes: Buffer.from(`${header}${palette(256, '\n', ' '.repeat(300))}`),
+    sentence: 'all 256 entries were read; reading stopped at line 259, column 12' },
+];
+
+// The palettes in examples/ and in the corpus beside the project, when it is there.
+function paletteFiles() {
+  const files = fs.readdirSync(environment('HUEBRIDGE_EXAMPLES'))
+    .filter((name) => name.endsWith('.pal'))
+    .map((name) => path.join(process.env.HUEBRIDGE_EXAMPLES, name));
+  const corpus = process.env.HUEBRIDGE_CORPUS;
+  if (corpus && fs.existsSync(corpus)) {
+    for (const entry of fs.readdirSync(corpus, { recursive: true, withFileTypes: true })) {
+      if (entry.isFile() && entry.name.endsWith('.pal')) {
+        files.push(path.join(entry.parentPath ?? entry.path, entry.name));
+      }
+    }
+  }
+  return files;
+}
+
+// Writes each input to a fresh directory and converts it there with the command line.
+function withNativeOutputs(inputs) {
+  const native = environment('HUEBRIDGE_NATIVE');
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-web-'));
+  process.on('exit', () => fs.rmSync(directory, { recursive: true, force: true }));
+  return inputs.map((input, i) => {
+    const file = path.join(directory, String(i), input.name);
+    fs.mkdirSync(path.dirname(file));
+    fs.writeFileSync(file, input.bytes);
+    execFileSync(native, [file]);
+    return { ...input, file, expected: fs.readFileSync(`${file}.ms`) };
+  });
+}
+
+module.exports = { environment, palette, header, crafted, paletteFiles, withNativeOutputs };
