@@ -1,5 +1,6 @@
 #include "palette_inspection.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text_palette_reader.h"
@@ -19,10 +20,17 @@ bool note_request(TextInput& input) {
 }
 
 void advance(TextPosition& position, const unsigned char* bytes, std::size_t size) {
-    // Counted without a branch per byte, so that the compiler can take many bytes at a time.
+    // Counted without a branch per byte, into a byte per stretch of 255, so that the compiler
+    // can count a vector's width of bytes with one add.
     std::uint64_t line_feeds = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        line_feeds += bytes[i] == '\n' ? 1 : 0;
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t stretch = std::min<std::size_t>(size - done, 255);
+        unsigned char in_stretch = 0;
+        for (std::size_t i = done; i < done + stretch; ++i) {
+            in_stretch = static_cast<unsigned char>(in_stretch + (bytes[i] == '\n' ? 1 : 0));
+        }
+        line_feeds += in_stretch;
+        done += stretch;
     }
     position.offset += size;
     if (line_feeds == 0) {
