@@ -60,6 +60,32 @@ void finish(PaletteInspection& run, int last_result, bool ended_at_file_end, con
     write_trailer(run.palette);
 }
 
+// Takes the plain lines at `taken` in bulk, as the command line reads them; they never need
+// bytes beyond these, nor end the input. Returns whether it took any.
+template <typename PositionAt>
+bool take_plain_lines(PaletteInspection& run, const unsigned char* bytes, std::size_t size, std::size_t& taken,
+                      const PositionAt& position_at) {
+    if (!run.header_skipped || run.ended) {
+        return false;
+    }
+    TextInput input = text_input_from_memory(bytes + taken, size - taken);
+    PaletteEntry last = run.entry;
+    const int plain = read_plain_entries(input, last, run.palette.bytes + run.palette.length,
+                                         kPaletteEntries - run.entries_read);
+    if (plain <= 0) {
+        return false;
+    }
+    run.palette.length += 4 * static_cast<std::size_t>(plain);
+    std::memset(run.components + run.entries_read, 3, static_cast<std::size_t>(plain));
+    run.entries_read += plain;
+    run.entry = last;
+    taken += static_cast<std::size_t>(input.next - (bytes + taken));
+    if (run.entries_read == kPaletteEntries) {
+        finish(run, 3, false, bytes + taken, position_at(taken));
+    }
+    return true;
+}
+
 }  // namespace
 
 void begin_inspection(PaletteInspection& run) {
@@ -78,7 +104,6 @@ std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, st
         return run.position;
     };
     bool ended_at_file_end = false;
-    bool in_bulk = true;
     while (run.stop == ReadingStop::unfinished) {
         // Both calls start by skipping white space, so a run of it need not wait for their
         // next bytes: a long one would otherwise be held whole.
@@ -86,25 +111,8 @@ std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, st
             ++taken;
         }
 
-        // Runs of plain lines go in bulk, as the command line reads them. They never need
-        // bytes beyond these, nor end the input.
-        if (run.header_skipped && !run.ended && in_bulk) {
-            TextInput plain_lines = text_input_from_memory(bytes + taken, size - taken);
-            PaletteEntry last_plain = run.entry;
-            const int plain = read_plain_entries(plain_lines, last_plain, run.palette.bytes + run.palette.length,
-                                                 kPaletteEntries - run.entries_read);
-            in_bulk = plain >= 0;
-            if (plain > 0) {
-                run.palette.length += 4 * static_cast<std::size_t>(plain);
-                std::memset(run.components + run.entries_read, 3, static_cast<std::size_t>(plain));
-                run.entries_read += plain;
-                run.entry = last_plain;
-                taken += static_cast<std::size_t>(plain_lines.next - (bytes + taken));
-                if (run.entries_read == kPaletteEntries) {
-                    finish(run, 3, false, bytes + taken, position_at(taken));
-                }
-                continue;
-            }
+        if (take_plain_lines(run, bytes, size, taken, position_at)) {
+            continue;
         }
 
         HeldBytes held;
