@@ -1,8 +1,9 @@
-// The one place where the conversion's path is chosen, from the processor's features, at the
-// first bulk reading.
+// The one place where the conversion's path is chosen: on x86-64 from the processor's
+// features, at the first bulk reading; on WebAssembly by the build.
+#include "fast_paths_simd128.h"
 #include "fast_paths_x86.h"
 
-#if defined(HUEBRIDGE_FAST_PATHS)
+#if defined(HUEBRIDGE_X86_FAST_PATHS)
 
 #include <cpuid.h>
 #include <immintrin.h>
@@ -71,6 +72,42 @@ bool fast_read_entry(const unsigned char*& next, const unsigned char* end, Palet
 int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
                             unsigned char* bytes, int count) {
     return scan_path() == ScanPath::avx2 ? avx2_read_plain_entries(next, end, last, bytes, count) : -1;
+}
+
+#endif
+
+#if defined(HUEBRIDGE_SIMD128_FAST_PATHS)
+
+namespace {
+
+// A module runs on one thread, and only the rules alone turn its kernel off.
+constinit bool simd128_taken = true;
+
+}  // namespace
+
+ScanPath fastest_scan_path() {
+    return ScanPath::simd128;
+}
+
+void use_scan_path(ScanPath path) {
+    simd128_taken = path != ScanPath::rules_only;
+}
+
+const unsigned char* fast_skip_white_space(const unsigned char* p, const unsigned char* end) {
+    return simd128_taken ? simd128_skip_white_space(p, end) : p;
+}
+
+const unsigned char* fast_skip_token(const unsigned char* p, const unsigned char* end) {
+    return simd128_taken ? simd128_skip_token(p, end) : p;
+}
+
+bool fast_read_entry(const unsigned char*& next, const unsigned char* end, PaletteEntry& entry) {
+    return simd128_taken && simd128_read_entry(next, end, entry);
+}
+
+int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
+                            unsigned char* bytes, int count) {
+    return simd128_taken ? simd128_read_plain_entries(next, end, last, bytes, count) : -1;
 }
 
 #endif

@@ -2,15 +2,22 @@
 
 // The fast paths that the reading rules in text_palette_reader.cpp may take. Each one reads
 // exactly what the rules would read from the same bytes, or reads nothing and says so; the
-// rules are complete without them. Only x86-64 has them: elsewhere, and with
-// HUEBRIDGE_PORTABLE_SCAN, none is built and every function below reads nothing.
+// rules are complete without them. x86-64 has them, and WebAssembly built with SIMD128:
+// elsewhere, and with HUEBRIDGE_PORTABLE_SCAN, none is built and every function below reads
+// nothing.
 
 #include <cstddef>
 
 #include "palette_entry.h"
 
-#if defined(__x86_64__) && !defined(HUEBRIDGE_PORTABLE_SCAN)
+#if !defined(HUEBRIDGE_PORTABLE_SCAN)
+#if defined(__x86_64__)
 #define HUEBRIDGE_FAST_PATHS 1
+#define HUEBRIDGE_X86_FAST_PATHS 1
+#elif defined(__wasm_simd128__)
+#define HUEBRIDGE_FAST_PATHS 1
+#define HUEBRIDGE_SIMD128_FAST_PATHS 1
+#endif
 #endif
 
 // Which fast paths a conversion takes, from none to all.
@@ -20,6 +27,8 @@ enum class ScanPath {
     sse2,
     // The above, and runs of plain lines in bulk.
     avx2,
+    // WebAssembly's: all of the above, in 128-bit vectors.
+    simd128,
 };
 
 #if defined(HUEBRIDGE_FAST_PATHS)
@@ -40,7 +49,8 @@ bool fast_read_entry(const unsigned char*& next, const unsigned char* end, Palet
 int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
                             unsigned char* bytes, int count);
 
-// The fastest path this processor can take. The conversion takes it unless told otherwise.
+// The fastest path this processor can take. WebAssembly has no detection: a module built
+// with SIMD128 runs only where it is there. The conversion takes it unless told otherwise.
 ScanPath fastest_scan_path();
 
 // Makes the conversion take `path` from now on, or the fastest path where this processor

@@ -2,7 +2,7 @@
 // Only the functions marked for it use them, so the file builds for any x86-64.
 #include "fast_paths_x86.h"
 
-#if defined(HUEBRIDGE_FAST_PATHS)
+#if defined(HUEBRIDGE_X86_FAST_PATHS)
 
 #include <immintrin.h>
 

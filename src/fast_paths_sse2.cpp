@@ -2,7 +2,7 @@
 // at a time.
 #include "fast_paths_x86.h"
 
-#if defined(HUEBRIDGE_FAST_PATHS)
+#if defined(HUEBRIDGE_X86_FAST_PATHS)
 
 #include <emmintrin.h>
 

@@ -5,7 +5,7 @@
 
 #include "fast_paths.h"
 
-#if defined(HUEBRIDGE_FAST_PATHS)
+#if defined(HUEBRIDGE_X86_FAST_PATHS)
 
 // fast_paths_sse2.cpp
 const unsigned char* sse2_skip_white_space(const unsigned char* p, const unsigned char* end);

@@ -1,5 +1,6 @@
 #include "palette_inspection.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text_palette_reader.h"
@@ -19,10 +20,17 @@ bool note_request(TextInput& input) {
 }
 
 void advance(TextPosition& position, const unsigned char* bytes, std::size_t size) {
-    // Counted without a branch per byte, so that the compiler can take many bytes at a time.
+    // Counted without a branch per byte, into a byte per stretch of 255, so that the compiler
+    // can count a vector's width of bytes with one add.
     std::uint64_t line_feeds = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        line_feeds += bytes[i] == '\n' ? 1 : 0;
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t stretch = std::min<std::size_t>(size - done, 255);
+        unsigned char in_stretch = 0;
+        for (std::size_t i = done; i < done + stretch; ++i) {
+            in_stretch = static_cast<unsigned char>(in_stretch + (bytes[i] == '\n' ? 1 : 0));
+        }
+        line_feeds += in_stretch;
+        done += stretch;
     }
     position.offset += size;
     if (line_feeds == 0) {
@@ -52,6 +60,32 @@ void finish(PaletteInspection& run, int last_result, bool ended_at_file_end, con
     write_trailer(run.palette);
 }
 
+// Takes the plain lines at `taken` in bulk, as the command line reads them; they never need
+// bytes beyond these, nor end the input. Returns whether it took any.
+template <typename PositionAt>
+bool take_plain_lines(PaletteInspection& run, const unsigned char* bytes, std::size_t size, std::size_t& taken,
+                      const PositionAt& position_at) {
+    if (!run.header_skipped || run.ended) {
+        return false;
+    }
+    TextInput input = text_input_from_memory(bytes + taken, size - taken);
+    PaletteEntry last = run.entry;
+    const int plain = read_plain_entries(input, last, run.palette.bytes + run.palette.length,
+                                         kPaletteEntries - run.entries_read);
+    if (plain <= 0) {
+        return false;
+    }
+    run.palette.length += 4 * static_cast<std::size_t>(plain);
+    std::memset(run.components + run.entries_read, 3, static_cast<std::size_t>(plain));
+    run.entries_read += plain;
+    run.entry = last;
+    taken += static_cast<std::size_t>(input.next - (bytes + taken));
+    if (run.entries_read == kPaletteEntries) {
+        finish(run, 3, false, bytes + taken, position_at(taken));
+    }
+    return true;
+}
+
 }  // namespace
 
 void begin_inspection(PaletteInspection& run) {
@@ -75,6 +109,10 @@ std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, st
         // next bytes: a long one would otherwise be held whole.
         while (!run.ended && taken < size && is_white_space(bytes[taken])) {
             ++taken;
+        }
+
+        if (take_plain_lines(run, bytes, size, taken, position_at)) {
+            continue;
         }
 
         HeldBytes held;

@@ -25,7 +25,7 @@ enum class ReadingStop : unsigned char {
 
 // A conversion fed piece by piece as the input arrives, which keeps what it read on the way:
 // skip_header, then read_entry and write_entry for each entry, in the command line's order.
-// (The command line may read plain lines in bulk, which reads what read_entry would.)
+// Plain lines are read in bulk where the command line reads them so: what read_entry would.
 struct PaletteInspection {
     RiffPalette palette;
     // read_entry's result for each entry: the components assigned, or -1 once the input had ended.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "fast_paths.h"
 #include "palette_inspection.h"
 
 extern "C" unsigned char __heap_base;
@@ -68,3 +69,8 @@ HUEBRIDGE_EXPORT("stop_byte") int stop_byte() { return run.stop_byte; }
 HUEBRIDGE_EXPORT("stop_offset") double stop_offset() { return static_cast<double>(run.stop_at.offset); }
 HUEBRIDGE_EXPORT("stop_line") double stop_line() { return static_cast<double>(run.stop_at.line); }
 HUEBRIDGE_EXPORT("stop_column") double stop_column() { return static_cast<double>(run.stop_at.column); }
+
+// For the tests, which compare what the module reads by its fast paths with the rules alone.
+HUEBRIDGE_EXPORT("use_rules_only") void use_rules_only(bool rules_only) {
+    use_scan_path(rules_only ? ScanPath::rules_only : fastest_scan_path());
+}

@@ -6,6 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const HueBridge = require('../driver.js');
+const path = require('node:path');
 const { environment, header, palette, crafted, paletteFiles, withNativeOutputs } = require('./support.js');
 
 const moduleBytes = fs.readFileSync(environment('HUEBRIDGE_WASM'));
@@ -25,7 +26,7 @@ test('the module imports nothing and exports its memory and its calls', () => {
   assert.deepEqual(WebAssembly.Module.imports(compiled), []);
   const exported = WebAssembly.Module.exports(compiled).map((e) => e.name).sort();
   assert.deepEqual(exported, ['begin', 'components', 'memory', 'palette', 'palette_size', 'piece', 'push',
-    'stop_byte', 'stop_column', 'stop_kind', 'stop_line', 'stop_offset']);
+    'stop_byte', 'stop_column', 'stop_kind', 'stop_line', 'stop_offset', 'use_rules_only']);
 });
 
 test('every input converts to the command line\'s bytes, whatever the piece size', async () => {
@@ -89,4 +90,67 @@ test('white space before the palette is not held, however long', async () => {
   assert.equal(result.stop.line, 48 * (white.length / 8) + 259);
   // One piece and the module itself, not the 48 MiB before the palette.
   assert.ok(converter.memorySize() <= 4 << 20, `${converter.memorySize()} bytes of module memory`);
+});
+
+// The raw module calls, without the driver's promises, so that many conversions stay quick:
+// everything the module says of `bytes` handed in pieces of `size`.
+function convertSync(exports, bytes, size) {
+  exports.begin();
+  let complete = false;
+  for (let offset = 0; offset < bytes.length && !complete; offset += size) {
+    const piece = bytes.subarray(offset, offset + size);
+    // Memory may grow at piece(), which replaces its buffer.
+    const at = exports.piece(piece.length);
+    new Uint8Array(exports.memory.buffer, at, piece.length).set(piece);
+    complete = exports.push(piece.length, 0) !== 0;
+  }
+  if (!complete) {
+    exports.push(0, 1);
+  }
+  const memory = exports.memory.buffer;
+  return [
+    Buffer.from(new Uint8Array(memory, exports.palette(), exports.palette_size())).toString('hex'),
+    Buffer.from(new Uint8Array(memory, exports.components(), 256)).toString('hex'),
+    exports.stop_kind(), exports.stop_byte(), exports.stop_offset(), exports.stop_line(), exports.stop_column(),
+  ].join(' ');
+}
+
+// Plain lines with one odd byte or number inserted at each offset of the first two 64-byte
+// stretches after the header and of the last stretch before the 256th entry.
+function plainLinesWithIntruders() {
+  const intruders = ['x', '-7 ', '+7 ', '08 ', '010 ', '0 ', '00 ', '1234 ', '0x1f ', '\x1a', '\v', '\t9\f', '\0',
+    '\xff', '12,'];
+  const inputs = [];
+  for (const plain of [`${header}${palette(256)}`, `${header}${palette(256, '\n', '  ')}`]) {
+    const near = (from, to) => Array.from({ length: to - from }, (_, i) => from + i);
+    for (const at of [...near(header.length, header.length + 140), ...near(plain.length - 140, plain.length)]) {
+      for (const intruder of intruders) {
+        inputs.push(Buffer.from(plain.slice(0, at) + intruder + plain.slice(at), 'latin1'));
+      }
+    }
+  }
+  return inputs;
+}
+
+test('the fast paths read what the rules alone read', async () => {
+  const instance = async () => (await WebAssembly.instantiate(moduleBytes, {})).instance.exports;
+  const fast = await instance();
+  const rules = await instance();
+  rules.use_rules_only(1);
+  const check = (bytes, sizes, name) => {
+    for (const size of [bytes.length || 1, ...sizes]) {
+      assert.equal(convertSync(fast, bytes, size), convertSync(rules, bytes, size), `${name} in pieces of ${size}`);
+    }
+  };
+
+  const allSizes = Array.from({ length: 100 }, (_, i) => i + 1);
+  const seeds = environment('HUEBRIDGE_FUZZ_CORPUS');
+  const files = fs.readdirSync(seeds).map((name) => path.join(seeds, name)).concat(paletteFiles());
+  files.forEach((file, i) => {
+    const bytes = fs.readFileSync(file);
+    // The corpus is large: each of its files in a few sizes, all sizes across them.
+    check(bytes, bytes.length > 16384 || i >= 40 ? [1, 64, 1 + (i % 100)] : allSizes, file);
+  });
+  crafted.forEach((input) => check(input.bytes, allSizes, input.name));
+  plainLinesWithIntruders().forEach((bytes, i) => check(bytes, [1 + (i % 100)], JSON.stringify(bytes.toString('latin1'))));
 });
