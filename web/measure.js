@@ -27,7 +27,9 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 function moduleTime(exports, bytes, runs) {
   const convert = () => {
     exports.begin();
-    new Uint8Array(exports.memory.buffer, exports.piece(bytes.length), bytes.length).set(bytes);
+    // piece() may grow the memory, which replaces its buffer: take the buffer after it.
+    const at = exports.piece(bytes.length);
+    new Uint8Array(exports.memory.buffer, at, bytes.length).set(bytes);
     exports.push(bytes.length, 1);
   };
   for (let i = 0; i < 1000; ++i) {
