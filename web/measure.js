@@ -1,6 +1,6 @@
 // Measures the page for docs/performance.md, by hand, never as a test: its size, the time from
 // a file chosen to the swatches shown, the module's conversion time, and the tab's peak memory
-// on a 256 MiB file against a small palette. Run from the top directory after the web build:
+// on 16, 256 and 1024 MiB files against a small palette. Run from the top directory after the web build:
 //   node web/measure.js build/web
 'use strict';
 
@@ -157,15 +157,20 @@ async function main() {
     console.log('problems:', problems);
   }
 
-  const large = path.join(work, 'white space then palette.pal');
+  // Two sizes of white space before the palette: memory that stays flat does not grow with it.
   const white = Buffer.alloc(1 << 20, ' \t\r\n\v\f  ');
-  const out = fs.openSync(large, 'w');
-  for (let i = 0; i < 256; ++i) {
-    fs.writeSync(out, white);
+  const inputs = [['3 KB palette', typicalFile]];
+  for (const mebibytes of [16, 256, 1024]) {
+    const file = path.join(work, `${mebibytes} MiB white space then palette.pal`);
+    const out = fs.openSync(file, 'w');
+    for (let i = 0; i < mebibytes; ++i) {
+      fs.writeSync(out, white);
+    }
+    fs.writeSync(out, typical);
+    fs.closeSync(out);
+    inputs.push([`${mebibytes} MiB white space then palette`, file]);
   }
-  fs.writeSync(out, typical);
-  fs.closeSync(out);
-  for (const [name, file] of [['3 KB palette', typicalFile], ['256 MiB white space then palette', large]]) {
+  for (const [name, file] of inputs) {
     const { peak, seconds, stop, longest } = await peakFor(file);
     console.log(`${name}: renderer peak ${(peak / 1024).toFixed(1)} MiB, converted in ${seconds.toFixed(2)} s, ` +
       `longest task ${longest === 0 ? 'under 50 ms' : `${longest.toFixed(0)} ms`}; ${stop}`);
