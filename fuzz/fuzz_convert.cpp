@@ -11,7 +11,7 @@
 
 #include "conversion_driver.h"
 #include "fast_paths.h"
-#include "palette_inspection.h"
+#include "palette_report.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ RiffPalette again;
 RiffPalette cut;
 Trace first_trace;
 Trace cut_trace;
-PaletteInspection inspection;
+PaletteReport report;
 
 }  // namespace
 
@@ -220,10 +220,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // only once those have doubled, the conversion reads the same entries and stops once.
     for (const Cut how : {Cut::whole, Cut::single_bytes, Cut::by_hash}) {
         PieceSource pieces = make_source(data, size, how);
-        begin_inspection(inspection);
+        begin_report(report);
         std::size_t held_from = 0;  // where the bytes not yet taken start in the input
         std::size_t retry_at = 0;
-        while (inspection.stop == ReadingStop::unfinished) {
+        while (report.stop == ReadingStop::unfinished) {
             if (pieces.offset < size) {
                 pieces.offset += next_piece_size(pieces);
                 ++pieces.pieces;
@@ -238,18 +238,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (held_size > 0) {
                 std::memcpy(held.get(), data + held_from, held_size);
             }
-            const std::size_t taken = inspect_bytes(inspection, held.get(), held_size, last);
+            const std::size_t taken = report_bytes(report, held.get(), held_size, last);
             require(taken <= held_size, "the conversion takes no more than the bytes at hand");
             held_from += taken;
             retry_at = 2 * (held_size - taken);
-            require(!last || inspection.stop != ReadingStop::unfinished, "the end of the input ends the conversion");
+            require(!last || report.stop != ReadingStop::unfinished, "the end of the input ends the conversion");
         }
-        require(std::memcmp(first.bytes, inspection.palette.bytes, kRiffPaletteSize) == 0,
+        require(std::memcmp(first.bytes, report.palette.bytes, kRiffPaletteSize) == 0,
                 "fed piece by piece, the conversion gives the same palette");
         for (int i = 0; i < kPaletteEntries; ++i) {
-            require(inspection.components[i] == first_trace.results[i], "fed piece by piece, every entry reads the same");
+            require(report.components[i] == first_trace.results[i], "fed piece by piece, every entry reads the same");
         }
-        require(inspection.stop_at.offset <= size, "reading stops within the input");
+        require(report.stop_at.offset <= size, "reading stops within the input");
     }
     return 0;
 }

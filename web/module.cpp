@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "fast_paths.h"
-#include "palette_inspection.h"
+#include "palette_report.h"
 
 extern "C" unsigned char __heap_base;
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kPageSize = 64 * 1024;
 
-constinit PaletteInspection run{};
+constinit PaletteReport run{};
 
 // The bytes the reader has not taken yet, from the start of the heap.
 unsigned char* const held = &__heap_base;
@@ -37,7 +37,7 @@ bool make_room(std::size_t size) {
 #define HUEBRIDGE_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
 HUEBRIDGE_EXPORT("begin") void begin() {
-    begin_inspection(run);
+    begin_report(run);
     held_size = 0;
     retry_at = 0;
 }
@@ -52,7 +52,7 @@ HUEBRIDGE_EXPORT("piece") unsigned char* piece(std::size_t size) {
 HUEBRIDGE_EXPORT("push") bool push(std::size_t size, bool last) {
     held_size += size;
     if (run.stop == ReadingStop::unfinished && (last || held_size >= retry_at)) {
-        const std::size_t taken = inspect_bytes(run, held, held_size, last);
+        const std::size_t taken = report_bytes(run, held, held_size, last);
         held_size -= taken;
         std::memmove(held, held + taken, held_size);
         retry_at = 2 * held_size;

@@ -1,4 +1,4 @@
-#include "palette_inspection.h"
+#include "palette_report.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +45,7 @@ void advance(TextPosition& position, const unsigned char* bytes, std::size_t siz
     position.column = 1 + (size - line_start);
 }
 
-void finish(PaletteInspection& run, int last_result, bool ended_at_file_end, const unsigned char* next,
+void finish(PaletteReport& run, int last_result, bool ended_at_file_end, const unsigned char* next,
             const TextPosition& next_at) {
     if (last_result == 3) {
         run.stop = ReadingStop::all_entries;
@@ -63,7 +63,7 @@ void finish(PaletteInspection& run, int last_result, bool ended_at_file_end, con
 // Takes the plain lines at `taken` in bulk, as the command line reads them; they never need
 // bytes beyond these, nor end the input. Returns whether it took any.
 template <typename PositionAt>
-bool take_plain_lines(PaletteInspection& run, const unsigned char* bytes, std::size_t size, std::size_t& taken,
+bool take_plain_lines(PaletteReport& run, const unsigned char* bytes, std::size_t size, std::size_t& taken,
                       const PositionAt& position_at) {
     if (!run.header_skipped || run.ended) {
         return false;
@@ -88,12 +88,12 @@ bool take_plain_lines(PaletteInspection& run, const unsigned char* bytes, std::s
 
 }  // namespace
 
-void begin_inspection(PaletteInspection& run) {
-    run = PaletteInspection{};
+void begin_report(PaletteReport& run) {
+    run = PaletteReport{};
     write_header(run.palette);
 }
 
-std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, std::size_t size, bool last) {
+std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::size_t size, bool last) {
     std::size_t taken = 0;
     // run.position stands for the byte at `counted`; lines are counted only when a position is
     // wanted, once per piece rather than once per entry.

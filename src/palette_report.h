@@ -26,7 +26,7 @@ enum class ReadingStop : unsigned char {
 // A conversion fed piece by piece as the input arrives, which keeps what it read on the way:
 // skip_header, then read_entry and write_entry for each entry, in the command line's order.
 // Plain lines are read in bulk where the command line reads them so: what read_entry would.
-struct PaletteInspection {
+struct PaletteReport {
     RiffPalette palette;
     // read_entry's result for each entry: the components assigned, or -1 once the input had ended.
     signed char components[kPaletteEntries] = {};
@@ -44,11 +44,11 @@ struct PaletteInspection {
 };
 
 // Starts a conversion; the palette's header is written at once.
-void begin_inspection(PaletteInspection& run);
+void begin_report(PaletteReport& run);
 
 // Runs every reader call that `bytes` decides. They are the input from `run.position` on, and
 // `last` says that nothing follows them. Returns how many of them were taken: the caller drops
 // those and hands the rest again with the bytes that follow. A call that needs bytes beyond
 // these is left for then, and runs again from its start. Once `run.stop` is no longer
 // unfinished the palette is complete and no more input is needed.
-std::size_t inspect_bytes(PaletteInspection& run, const unsigned char* bytes, std::size_t size, bool last);
+std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::size_t size, bool last);

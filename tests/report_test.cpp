@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "palette_inspection.h"
+#include "palette_report.h"
 #include "palette_test_support.h"
 
 namespace {
 
 // Feeds `text` as the page does: pieces of `piece_size` appended to what is still held.
-PaletteInspection inspect(const std::string& text, std::size_t piece_size) {
-    PaletteInspection run;
-    begin_inspection(run);
+PaletteReport report_on(const std::string& text, std::size_t piece_size) {
+    PaletteReport run;
+    begin_report(run);
     std::string held;
     for (std::size_t offset = 0; run.stop == ReadingStop::unfinished;) {
         held += text.substr(offset, piece_size);
         offset += piece_size;
         const bool last = offset >= text.size();
-        held.erase(0, inspect_bytes(run, reinterpret_cast<const unsigned char*>(held.data()), held.size(), last));
+        held.erase(0, report_bytes(run, reinterpret_cast<const unsigned char*>(held.data()), held.size(), last));
         EXPECT_TRUE(!last || run.stop != ReadingStop::unfinished);
     }
     return run;
@@ -56,11 +56,11 @@ const Case kCases[] = {
     {"long header token", std::string(5000, 'A') + " b c 1 2 3", ReadingStop::end_of_file, 1, 5011, {3, -1}},
 };
 
-TEST(Inspection, GivesTheCommandLinesPaletteAndWhatWasRead) {
+TEST(Report, GivesTheCommandLinesPaletteAndWhatWasRead) {
     for (const Case& c : kCases) {
         for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, c.text.size() + 1}) {
             SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
-            const PaletteInspection run = inspect(c.text, piece);
+            const PaletteReport run = report_on(c.text, piece);
             EXPECT_EQ(std::vector<unsigned char>(run.palette.bytes, run.palette.bytes + run.palette.length),
                       convert_text(c.text, c.text.size()));
             EXPECT_EQ(run.stop, c.stop);
@@ -73,8 +73,8 @@ TEST(Inspection, GivesTheCommandLinesPaletteAndWhatWasRead) {
     }
 }
 
-TEST(Inspection, NamesTheByteThatHoldsTheReading) {
-    const PaletteInspection run = inspect(kHeader + "1 2 3\n12abc\n", 3);
+TEST(Report, NamesTheByteThatHoldsTheReading) {
+    const PaletteReport run = report_on(kHeader + "1 2 3\n12abc\n", 3);
     EXPECT_EQ(run.stop, ReadingStop::stuck_at_byte);
     EXPECT_EQ(run.stop_byte, 'a');
     EXPECT_EQ(run.stop_at.offset, kHeader.size() + 8);
