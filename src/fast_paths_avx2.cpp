@@ -6,10 +6,10 @@
 
 #include <immintrin.h>
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "fast_paths_masks.h"
 
 namespace {
 
@@ -29,14 +29,11 @@ template <int Bytes>
     return _mm256_alignr_epi8(block, joined, 16 - Bytes);
 }
 
-constexpr std::size_t kWindow = 64;
-
 // One pass over the 64 bytes at `window` finds every digit, white space byte and zero in it,
-// and stores in `low` the low 8 bits of the number that each byte would end. Returns the ends
-// of the numbers that come before the first byte the rules have to read (any other byte, an
-// octal number, four digits in a row): bit i stands for byte i.
+// and stores in `low` the low 8 bits of the number that each byte would end; returns the
+// window's plain_window_ends.
 [[gnu::target("avx2,bmi")]] inline std::uint64_t plain_number_ends(
-    const unsigned char* window, unsigned char (&low)[kWindow]) {
+    const unsigned char* window, unsigned char (&low)[kPlainWindow]) {
     const __m256i zero_digit = _mm256_set1_epi8('0');
     const __m256i nine = _mm256_set1_epi8(9);
     const __m256i to_signed_bottom = _mm256_set1_epi8(static_cast<char>(0x80 - '\t'));
@@ -51,7 +48,7 @@ constexpr std::size_t kWindow = 64;
     // Nothing before the window counts: a digit at its start starts a number.
     __m256i units_before = _mm256_setzero_si256();
     __m256i digits_before = _mm256_setzero_si256();
-    for (std::size_t half = 0; half < kWindow; half += 32) {
+    for (std::size_t half = 0; half < kPlainWindow; half += 32) {
         const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + half));
         const __m256i values = _mm256_sub_epi8(block, zero_digit);
         const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(values, nine), values);
@@ -80,72 +77,14 @@ constexpr std::size_t kWindow = 64;
         digits_before = digits;
     }
 
-    // A number ends at white space after a digit.
-    const std::uint64_t ends = white & (digit << 1);
-    const std::uint64_t pairs = digit & (digit >> 1);
-    const std::uint64_t octal = zero & (digit >> 1) & ~(digit << 1);
-    const std::uint64_t four_digits = pairs & (pairs >> 2);
-    const std::uint64_t rules = ~(digit | white) | octal | four_digits;
-    // All the ends when there is no such byte.
-    return ends & ((rules & (0 - rules)) - 1);
+    return plain_window_ends(digit, white, zero);
 }
 
 }  // namespace
 
-// Takes plain entries three numbers at a time from windows of 64 bytes, each starting where
-// the last entry taken ended. The last bytes at hand are copied into a window of their own,
-// filled out with zero bytes that no number takes, so a number at the very end of them is left
-// to the rules: the next piece may go on with it.
 [[gnu::target("avx2,bmi")]] int avx2_read_plain_entries(const unsigned char*& next, const unsigned char* end,
                                                         PaletteEntry& last, unsigned char* bytes, int count) {
-    unsigned char* const first = bytes;
-    const unsigned char* p = next;
-    alignas(32) unsigned char low[kWindow];
-    // Takes the entries whose numbers end at `plain_ends` in the window at p; false if none.
-    const auto take_entries = [&](std::uint64_t plain_ends) {
-        const auto end_of = [](std::uint64_t ends_left) {
-            return static_cast<unsigned>(std::countr_zero(ends_left));
-        };
-        const unsigned char* const start = p;
-        while (count > 0) {
-            const std::uint64_t after_red = plain_ends & (plain_ends - 1);
-            const std::uint64_t after_green = after_red & (after_red - 1);
-            if (after_green == 0) {
-                break;
-            }
-            bytes[0] = low[end_of(plain_ends)];
-            bytes[1] = low[end_of(after_red)];
-            const unsigned blue_end = end_of(after_green);
-            bytes[2] = low[blue_end];
-            bytes[3] = 0;
-            bytes += 4;
-            --count;
-            p = start + blue_end;
-            plain_ends = after_green & (after_green - 1);
-        }
-        return p != start;
-    };
-
-    bool taken = true;
-    while (taken && count > 0 && static_cast<std::size_t>(end - p) >= kWindow) {
-        taken = take_entries(plain_number_ends(p, low));
-    }
-    const auto left = static_cast<std::size_t>(end - p);
-    // No entry fits in fewer than six bytes: "1 2 3" and the white space after it.
-    if (taken && count > 0 && left < kWindow && left >= 6) {
-        alignas(32) unsigned char tail[kWindow] = {};
-        std::memcpy(tail, p, left);
-        take_entries(plain_number_ends(tail, low));
-    }
-
-    next = p;
-    if (bytes == first) {
-        return 0;
-    }
-    last.red = bytes[-4];
-    last.green = bytes[-3];
-    last.blue = bytes[-2];
-    return static_cast<int>((bytes - first) / 4);
+    return read_plain_windows<plain_number_ends>(next, end, last, bytes, count);
 }
 
 #endif

@@ -6,8 +6,10 @@
 
 #include <emmintrin.h>
 
-#include <bit>
 #include <cstddef>
+
+#include "fast_paths_masks.h"
+#include "text_palette_reader.h"
 
 namespace {
 
@@ -29,11 +31,12 @@ __m128i white_space_bytes(__m128i block) {
 
 // The bits of the bytes in a block that end a run of white space, and a token (white space
 // or 0x1A).
-unsigned white_space_ends(__m128i block) {
-    return ~byte_mask(white_space_bytes(block)) & 0xFFFFu;
+unsigned white_space_ends(const unsigned char* p) {
+    return ~byte_mask(white_space_bytes(load_block(p))) & 0xFFFFu;
 }
 
-unsigned token_ends(__m128i block) {
+unsigned token_ends(const unsigned char* p) {
+    const __m128i block = load_block(p);
     return byte_mask(_mm_or_si128(white_space_bytes(block), _mm_cmpeq_epi8(block, _mm_set1_epi8(0x1A))));
 }
 
@@ -53,42 +56,6 @@ bool all_above_space(const unsigned char* p) {
     return byte_mask(_mm_cmpeq_epi8(_mm_min_epu8(least, _mm_set1_epi8(' ')), least)) == 0;
 }
 
-// The first byte in [p, end) that ends the run, or the first of the last 15 bytes or fewer,
-// which are left to the rules. A run longer than a block goes 64 bytes at a time.
-template <unsigned (*Ends)(__m128i), bool (*Clear)(const unsigned char*)>
-const unsigned char* skip_blocks(const unsigned char* p, const unsigned char* end) {
-    if (end - p >= 16) {
-        const unsigned stop = Ends(load_block(p));
-        if (stop != 0) {
-            return p + std::countr_zero(stop);
-        }
-        p += 16;
-    }
-    while (end - p >= 64) {
-        if (Clear(p)) {
-            p += 64;
-            continue;
-        }
-        for (int block = 0; block < 4; ++block, p += 16) {
-            const unsigned stop = Ends(load_block(p));
-            if (stop != 0) {
-                return p + std::countr_zero(stop);
-            }
-        }
-    }
-    for (; end - p >= 16; p += 16) {
-        const unsigned stop = Ends(load_block(p));
-        if (stop != 0) {
-            return p + std::countr_zero(stop);
-        }
-    }
-    return p;
-}
-
-bool is_white_space(unsigned char byte) {
-    return byte == ' ' || static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
-}
-
 }  // namespace
 
 const unsigned char* sse2_skip_white_space(const unsigned char* p, const unsigned char* end) {
@@ -106,9 +73,7 @@ const unsigned char* sse2_skip_token(const unsigned char* p, const unsigned char
     return skip_blocks<token_ends, all_above_space>(p, end);
 }
 
-// Reads a whole entry from the 16 bytes at `next` when, up to the white space that ends the
-// third number, they hold only white space and three numbers of one to three decimal digits
-// with no leading zero (a lone 0 included): the numbers of a typical palette line.
+// Reads a whole entry from the 16 bytes at `next` when plain_entry_ends finds one there.
 bool sse2_read_entry(const unsigned char*& next, const unsigned char* end, PaletteEntry& entry) {
     if (end - next < 16) {
         return false;
@@ -120,22 +85,8 @@ bool sse2_read_entry(const unsigned char*& next, const unsigned char* end, Palet
     const unsigned digit = byte_mask(digits);
     const unsigned white = byte_mask(white_space_bytes(block));
 
-    // Bit i of a mask stands for byte i. A number ends at white space that follows a digit.
-    const unsigned ends = white & (digit << 1);
-    const unsigned ends1 = ends & (ends - 1);
-    const unsigned ends2 = ends1 & (ends1 - 1);
-    if (ends2 == 0) {
-        return false;
-    }
-    // Left to the rules: any other byte (a sign, an x, 0x1A), a 0 that starts a longer number
-    // (octal), and four digits in a row.
-    const unsigned zero = byte_mask(_mm_cmpeq_epi8(block, _mm_set1_epi8('0')));
-    const unsigned pairs = digit & (digit >> 1);
-    const unsigned octal = zero & pairs & ~(digit << 1);
-    const unsigned four_digits = pairs & (pairs >> 2);
-    const unsigned other = ~(digit | white);
-    const unsigned up_to_third_end = ends2 ^ (ends2 - 1);
-    if (((other | octal | four_digits) & up_to_third_end) != 0) {
+    unsigned number_ends[3];
+    if (!plain_entry_ends(digit, white, byte_mask(_mm_cmpeq_epi8(block, _mm_set1_epi8('0'))), number_ends)) {
         return false;
     }
 
@@ -150,15 +101,8 @@ bool sse2_read_entry(const unsigned char*& next, const unsigned char* end, Palet
     alignas(16) unsigned char rest_bytes[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(unit_bytes), units);
     _mm_store_si128(reinterpret_cast<__m128i*>(rest_bytes), rest);
-    const auto number_before = [&](unsigned number_end) {
-        const std::size_t last = std::size_t{number_end} - 1;
-        return unit_bytes[last] + 10 * rest_bytes[last];
-    };
-    entry.red = number_before(static_cast<unsigned>(std::countr_zero(ends)));
-    entry.green = number_before(static_cast<unsigned>(std::countr_zero(ends1)));
-    const unsigned third_end = static_cast<unsigned>(std::countr_zero(ends2));
-    entry.blue = number_before(third_end);
-    next += third_end;
+    take_plain_entry(unit_bytes, rest_bytes, number_ends, entry);
+    next += number_ends[2];
     return true;
 }
 
