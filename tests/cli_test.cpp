@@ -66,11 +66,18 @@ protected:
 
     Result run(const std::vector<std::string>& args, const RunOptions& options = {}) const {
         std::vector<std::string> command;
+        std::string tool = HUEBRIDGE_EXE;
         if (options.unprivileged && geteuid() == 0) {
             command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+            // The build tree may lie in a directory that only root can enter (a checkout made
+            // with mktemp -d), where an emulator run as another user cannot read the tool.
+            tool = (dir_ / "huebridge").string();
+            if (!fs::exists(tool)) {
+                fs::copy_file(HUEBRIDGE_EXE, tool);
+            }
         }
         command.insert(command.end(), kEmulator.begin(), kEmulator.end());
-        command.push_back(HUEBRIDGE_EXE);
+        command.push_back(tool);
         command.insert(command.end(), args.begin(), args.end());
         // The signal of a file-size limit is left as a shell leaves it.
         return test_support::run_program(command, dir_, options.file_size_limit,
