@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "conversion_driver.h"
-#include "fast_paths.h"
+#include "fast_paths/fast_paths.h"
 #include "palette_report.h"
 
 namespace {

@@ -3,34 +3,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "file_system.h"
-
 namespace {
 
 constexpr PathChar kOutputSuffix[] = {'.', 'm', 's', '\0'};
-constexpr PathChar kNoSuffix[] = {'\0'};
-
-enum class Failure { usage, cannot_open, cannot_write };
-
-// Prints the one message of a failure and gives the exit status; `path` followed by
-// `suffix` names the file concerned.
-int fail(Failure failure, const PathChar* path = nullptr, const PathChar* suffix = kNoSuffix) {
-    switch (failure) {
-    case Failure::usage:
-        print_text("syntaxe : huebridge <file>.pal\n");
-        return 1;
-    case Failure::cannot_open:
-        print_text("can't open \"");
-        break;
-    case Failure::cannot_write:
-        print_text("can't write \"");
-        break;
-    }
-    print_path(path);
-    print_path(suffix);
-    print_text("\"\n");
-    return 1;
-}
 
 struct FileSource {
     File file;
@@ -56,52 +31,68 @@ constinit RiffPalette palette{};
 // Any input path that the system accepts leaves room for the suffix.
 PathChar output_path[kLongestPath + std::size(kOutputSuffix)];
 
+// The input path as typed, relative or not, with the suffix: nothing of it is stripped or
+// replaced. False where the system could not take so long a path anyway.
+bool make_output_path(const PathChar* input_path) {
+    const std::size_t input_length = std::char_traits<PathChar>::length(input_path);
+    if (input_length + std::size(kOutputSuffix) > std::size(output_path)) {
+        return false;
+    }
+    // The suffix copied next brings the terminating zero.
+    std::memcpy(output_path, input_path, input_length * sizeof(PathChar));  // NOLINT(bugprone-not-null-terminated-result)
+    std::memcpy(output_path + input_length, kOutputSuffix, sizeof kOutputSuffix);
+    return true;
+}
+
 }  // namespace
 
-#if defined(_WIN32)
-int wmain(int argc, wchar_t** argv)
-#else
-int main(int argc, char** argv)
-#endif
-{
-    if (argc != 2) {
-        return fail(Failure::usage);
-    }
-    const PathChar* const input_path = argv[1];
-
+Failure convert_file(const PathChar* input_path) {
     if (!open_input(input_path, input_file.file)) {
-        return fail(Failure::cannot_open, input_path);
+        return Failure::cannot_open;
     }
-
-    // The input path is as typed, relative or not; nothing of it is stripped or replaced.
-    const std::size_t input_length = std::char_traits<PathChar>::length(input_path);
     File output{};
-    bool opened = false;
-    if (input_length + std::size(kOutputSuffix) <= std::size(output_path)) {
-        // The suffix copied next brings the terminating zero.
-        std::memcpy(output_path, input_path, input_length * sizeof(PathChar));  // NOLINT(bugprone-not-null-terminated-result)
-        std::memcpy(output_path + input_length, kOutputSuffix, sizeof kOutputSuffix);
-        opened = open_output(output_path, input_file.file, output);
-    }
-    if (!opened) {
+    if (!make_output_path(input_path) || !open_output(output_path, input_file.file, output)) {
         close_file(input_file.file);
-        return fail(Failure::cannot_write, input_path, kOutputSuffix);
+        return Failure::cannot_write;
     }
     const bool regular = is_regular_file(output);
 
     TextInput input;
     input.refill = refill_from_file;
     input.source = &input_file;
+    palette.length = 0;
     convert_palette(input, palette);
     close_file(input_file.file);
 
     const bool written = write_all(output, palette.bytes, palette.length);
     if (!close_file(output) || !written) {
-        // A short palette would look finished to whoever reads it next.
+        // A short palette would look finished to whoever reads it next; a device or a pipe is
+        // not ours to remove.
         if (regular) {
             remove_file(output_path);
         }
-        return fail(Failure::cannot_write, output_path);
+        return Failure::cannot_write;
     }
-    return 0;
+    return Failure::none;
+}
+
+int exit_status(Failure failure, const PathChar* input_path) {
+    switch (failure) {
+    case Failure::none:
+        return 0;
+    case Failure::usage:
+        print_text("syntaxe : huebridge <file>.pal\n");
+        return 1;
+    case Failure::cannot_open:
+        print_text("can't open \"");
+        print_path(input_path);
+        break;
+    case Failure::cannot_write:
+        print_text("can't write \"");
+        print_path(input_path);
+        print_path(kOutputSuffix);
+        break;
+    }
+    print_text("\"\n");
+    return 1;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstddef>
-
+#include "file_system.h"
 #include "riff_palette_writer.h"
 #include "text_palette_reader.h"
 
@@ -16,9 +15,9 @@ inline void convert_palette(TextInput& input, RiffPalette& out) {
     for (int written = 0; written < kPaletteEntries;) {
         // Runs of plain lines go straight into the palette, many entries at a time.
         if (in_bulk) {
-            const int plain = read_plain_entries(input, entry, out.bytes + out.length, kPaletteEntries - written);
+            const int plain = read_plain_entries(input, entry, reserve_entries(out, kPaletteEntries - written));
             if (plain > 0) {
-                out.length += 4 * static_cast<std::size_t>(plain);
+                commit_entries(out, plain);
                 written += plain;
                 continue;
             }
@@ -30,3 +29,14 @@ inline void convert_palette(TextInput& input, RiffPalette& out) {
     }
     write_trailer(out);
 }
+
+// The ways a run of the tool can fail, each with its one message.
+enum class Failure { none, usage, cannot_open, cannot_write };
+
+// Converts the palette at `input_path` into `input_path` followed by ".ms", closing both
+// files, and removing an output that could not be written in full. Prints nothing.
+Failure convert_file(const PathChar* input_path);
+
+// Prints the message of `failure`, if it has one, about `input_path`, and returns the exit
+// status: 0 for none, 1 for any failure.
+int exit_status(Failure failure, const PathChar* input_path);

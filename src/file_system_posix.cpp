@@ -23,6 +23,9 @@ bool open_input(const PathChar* path, File& input) {
 }
 
 bool open_output(const PathChar* path, File input, File& output) {
+    // A write beyond a file-size limit (a shell's `ulimit -f`) raises SIGXFSZ, whose default ends
+    // the process before anything is reported; ignored, the write fails like any other.
+    (void)std::signal(SIGXFSZ, SIG_IGN);
     // Created but not truncated, so that nothing is lost before the check below.
     output = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (output < 0) {
@@ -54,9 +57,6 @@ std::size_t read_some(File file, unsigned char* buffer, std::size_t size) {
 }
 
 bool write_all(File file, const unsigned char* bytes, std::size_t size) {
-    // A write beyond a file-size limit (a shell's `ulimit -f`) raises SIGXFSZ, whose default ends
-    // the process before anything is reported; ignored, the write fails like any other.
-    (void)std::signal(SIGXFSZ, SIG_IGN);
     while (size > 0) {
         const ssize_t written = write(file, bytes, size);
         if (written < 0 && errno == EINTR) {

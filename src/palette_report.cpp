@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr unsigned char kEndOfText = 0x1A;
-
 // What the reader's refill reports: that it asked for bytes beyond those at hand.
 struct HeldBytes {
     bool asked_past = false;
@@ -70,12 +68,11 @@ bool take_plain_lines(PaletteReport& run, const unsigned char* bytes, std::size_
     }
     TextInput input = text_input_from_memory(bytes + taken, size - taken);
     PaletteEntry last = run.entry;
-    const int plain = read_plain_entries(input, last, run.palette.bytes + run.palette.length,
-                                         kPaletteEntries - run.entries_read);
+    const int plain = read_plain_entries(input, last, reserve_entries(run.palette, kPaletteEntries - run.entries_read));
     if (plain <= 0) {
         return false;
     }
-    run.palette.length += 4 * static_cast<std::size_t>(plain);
+    commit_entries(run.palette, plain);
     std::memset(run.components + run.entries_read, 3, static_cast<std::size_t>(plain));
     run.entries_read += plain;
     run.entry = last;
@@ -107,8 +104,10 @@ std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::si
     while (run.stop == ReadingStop::unfinished) {
         // Both calls start by skipping white space, so a run of it need not wait for their
         // next bytes: a long one would otherwise be held whole.
-        while (!run.ended && taken < size && is_white_space(bytes[taken])) {
-            ++taken;
+        if (!run.ended) {
+            TextInput white_space = text_input_from_memory(bytes + taken, size - taken);
+            skip_white_space(white_space);
+            taken += static_cast<std::size_t>(white_space.next - (bytes + taken));
         }
 
         if (take_plain_lines(run, bytes, size, taken, position_at)) {

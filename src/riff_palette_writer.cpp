@@ -42,17 +42,26 @@ void write_header(RiffPalette& out) {
 void write_entry(RiffPalette& out, const PaletteEntry& entry) {
     // One test for the four bytes in place of one for each: this runs 256 times. Entries never
     // straddle the end, since the header and every entry are whole multiples of four bytes.
-    if (out.length > kRiffPaletteSize - 4) {
+    if (out.length > kRiffPaletteSize - kEntryBytes) {
         return;
     }
-    unsigned char* const bytes = out.bytes + out.length;
-    bytes[0] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.red) & 0xFFu);
-    bytes[1] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.green) & 0xFFu);
-    bytes[2] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.blue) & 0xFFu);
-    bytes[3] = 0;  // flags
-    out.length += 4;
+    put_entry(out.bytes + out.length, static_cast<std::uint32_t>(entry.red), static_cast<std::uint32_t>(entry.green),
+              static_cast<std::uint32_t>(entry.blue));
+    out.length += kEntryBytes;
 }
 
 void write_trailer(RiffPalette& out) {
     put_u32(out, 0);
+}
+
+EntryRoom reserve_entries(RiffPalette& out, int count) {
+    // The room ends where the trailer goes.
+    const std::size_t entries_end = kRiffPaletteSize - 4;
+    const std::size_t free_entries = out.length < entries_end ? (entries_end - out.length) / kEntryBytes : 0;
+    const int room = count < static_cast<int>(free_entries) ? count : static_cast<int>(free_entries);
+    return {out.bytes + out.length, room < 0 ? 0 : room};
+}
+
+void commit_entries(RiffPalette& out, int count) {
+    out.length += kEntryBytes * static_cast<std::size_t>(count);
 }

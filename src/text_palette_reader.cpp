@@ -1,20 +1,17 @@
-// The reading rules of a text palette, complete on their own. The fast paths of fast_paths.h
+// The reading rules of a text palette, complete on their own. The fast paths of fast_paths/
 // may take over a run of bytes here and there; each reads exactly what these rules would.
 #include "text_palette_reader.h"
 
 #include <cstdint>
 
-#include "fast_paths.h"
+#include "fast_paths/fast_paths.h"
+
+namespace {
 
 // The input is a stream of bytes read as text, by the reader's own rules so that the result
 // never depends on the platform's text streams: the byte 0x1A ends the input, wherever it
 // stands, and nothing at or after it is read. Carriage returns need no folding: CR LF, a lone
 // CR and LF are all white space, and white space never reaches a token or a number.
-
-namespace {
-
-constexpr unsigned char kEndOfText = 0x1A;
-
 void end_input(TextInput& input) {
     input.ended = true;
     input.next = input.end;
@@ -58,9 +55,7 @@ TextInput text_input_from_memory(const void* bytes, std::size_t size) {
     return input;
 }
 
-namespace {
-
-// Any amount of white space, across pieces, none included.
+// White space: any amount of it, across pieces, the fast path taking a run where it can.
 void skip_white_space(TextInput& input) {
     while (fill(input)) {
         const unsigned char* p = fast_skip_white_space(input.next, input.end);
@@ -73,6 +68,8 @@ void skip_white_space(TextInput& input) {
         }
     }
 }
+
+namespace {
 
 // A token is a run of bytes that are not white space. The white space that ends it stays in
 // the input; a 0x1A ends the input there.
@@ -104,26 +101,11 @@ void skip_header(TextInput& input) {
     }
 }
 
+namespace {
+
 // A number: white space, one optional sign, then 0x or 0X and hexadecimal digits, or 0 and
 // octal digits, or decimal digits. It ends at the first byte that is not a digit of its base,
 // which stays in the input.
-namespace {
-
-// The digit's value, or Base or more for a byte that is no digit of Base.
-template <unsigned Base>
-unsigned digit_value(unsigned char byte) {
-    const unsigned decimal = static_cast<unsigned>(byte - '0');
-    if constexpr (Base <= 10) {
-        return decimal;
-    } else {
-        if (decimal <= 9) {
-            return decimal;
-        }
-        // Folds A-F onto a-f; anything else lands at 16 or beyond.
-        const unsigned letter = static_cast<unsigned>((byte | 0x20) - 'a');
-        return letter < 6 ? letter + 10 : Base;
-    }
-}
 
 // Accumulates the digits of Base that come next, digit after digit modulo 2 to the power 32
 // with no limit, and leaves the first other byte unread. Returns whether there was any digit.
@@ -208,6 +190,6 @@ int read_entry(TextInput& input, PaletteEntry& entry) {
 }
 
 // Only a fast path reads in bulk; read_entry reads whatever it leaves.
-int read_plain_entries(TextInput& input, PaletteEntry& last, unsigned char* bytes, int count) {
-    return fast_read_plain_entries(input.next, input.end, last, bytes, count);
+int read_plain_entries(TextInput& input, PaletteEntry& last, EntryRoom room) {
+    return fast_read_plain_entries(input.next, input.end, last, room);
 }

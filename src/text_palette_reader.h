@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "palette_entry.h"
+#include "riff_palette_writer.h"
+#include "text_bytes.h"
 
 // The input as the reader sees it: the unread part of the current piece of bytes,
 // and where the next piece comes from. The reader never looks past `end`.
@@ -17,14 +19,11 @@ struct TextInput {
     void* source = nullptr;
 };
 
-// White space is exactly tab, line feed, vertical tab, form feed, carriage return and space.
-// NUL and the bytes from 0x80 up are not; no bytes combine into wider characters.
-inline bool is_white_space(unsigned char byte) {
-    return byte == ' ' || static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
-}
-
 // Reads the whole of `bytes` as one piece, with no further source behind it.
 TextInput text_input_from_memory(const void* bytes, std::size_t size);
+
+// Skips any amount of white space, across pieces, none included.
+void skip_white_space(TextInput& input);
 
 // Skips the first three white-space-separated tokens, whatever they hold.
 void skip_header(TextInput& input);
@@ -34,11 +33,10 @@ void skip_header(TextInput& input);
 // the input had ended before any was.
 int read_entry(TextInput& input, PaletteEntry& entry);
 
-// Reads up to `count` entries in bulk while they come on plain lines held whole in the bytes at
-// hand: three decimal numbers of one to three digits, with no leading zero (0 itself is one),
-// and white space between. Each entry read goes to `bytes` as a palette keeps it: the low 8 bits
-// of red, green and blue and a zero, four bytes per entry; `last` gets the low 8 bits of the last
-// one. Returns how many were read: 0 where read_entry has to read the next one, and -1, reading
-// nothing, where the path taken cannot read in bulk (see fast_paths.h). What it reads is what
-// read_entry would read.
-int read_plain_entries(TextInput& input, PaletteEntry& last, unsigned char* bytes, int count);
+// Reads entries in bulk, as many as `room` holds, while they come on plain lines held whole in
+// the bytes at hand: three decimal numbers of one to three digits, with no leading zero (0
+// itself is one), and white space between. Each entry read is laid out in `room` by put_entry;
+// `last` gets the last one. Returns how many were read: 0 where read_entry has to read the
+// next one, and -1, reading nothing, where the path taken cannot read in bulk (see
+// fast_paths/fast_paths.h). What it reads is what read_entry would read.
+int read_plain_entries(TextInput& input, PaletteEntry& last, EntryRoom room);

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion_driver.h"
-#include "fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 // Hands the reader its input in pieces of one size, so that every token and number can be
 // made to cross a piece boundary.
@@ -91,7 +91,13 @@ inline std::vector<unsigned char> expected_palette(const std::vector<Colour>& en
 // path in failures; the fastest path is taken again afterwards.
 template <typename Check>
 void on_every_scan_path(const Check& check) {
+#if defined(HUEBRIDGE_X86_FAST_PATHS)
     static constexpr const char* kNames[] = {"rules only", "SSE2", "AVX2"};
+#elif defined(HUEBRIDGE_SIMD128_FAST_PATHS)
+    static constexpr const char* kNames[] = {"rules only", "SIMD128"};
+#else
+    static constexpr const char* kNames[] = {"rules only"};
+#endif
     const ScanPath fastest = fastest_scan_path();
     for (int path = 0; path <= static_cast<int>(fastest); ++path) {
         SCOPED_TRACE(kNames[path]);

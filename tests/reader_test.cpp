@@ -242,27 +242,26 @@ TEST(FastPaths, AgreeWithTheRulesAroundPlainLines) {
 // a number at their very end, which the next piece could go on with; read_entry goes on from
 // where the bulk reading stopped.
 TEST(BulkReading, ReadsPlainLinesUpToANumberThatMayGoOn) {
-    if (fastest_scan_path() != ScanPath::avx2) {
-        GTEST_SKIP() << "this build or processor reads every entry with read_entry";
-    }
     std::string text = plain_lines(100, {" ", " ", "\r\n"});
     text.pop_back();
     TextInput input = text_input_from_memory(text.data(), text.size());
     skip_header(input);
     PaletteEntry last;
-    unsigned char bytes[4 * 100];
-    const int read = read_plain_entries(input, last, bytes, 100);
+    RiffPalette out;
+    const int read = read_plain_entries(input, last, reserve_entries(out, 100));
+    if (read < 0) {
+        GTEST_SKIP() << "this build or processor reads every entry with read_entry";
+    }
     ASSERT_EQ(read, 99);
     for (int i = 0; i < read; ++i) {
         const Colour colour = plain_colour(i);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(bytes[4 * i + k], colour[static_cast<std::size_t>(k)] & 0xFF) << "entry " << i;
+            EXPECT_EQ(out.bytes[4 * i + k], colour[static_cast<std::size_t>(k)] & 0xFF) << "entry " << i;
         }
-        EXPECT_EQ(bytes[4 * i + 3], 0) << "entry " << i;
+        EXPECT_EQ(out.bytes[4 * i + 3], 0) << "entry " << i;
     }
-    const Colour last_read = plain_colour(98);
-    EXPECT_EQ((Colour{last.red, last.green, last.blue}),
-              (Colour{last_read[0] & 0xFF, last_read[1] & 0xFF, last_read[2] & 0xFF}));
+    // The entry carried over is whole, not its low 8 bits.
+    EXPECT_EQ((Colour{last.red, last.green, last.blue}), plain_colour(98));
     PaletteEntry entry;
     ASSERT_EQ(read_entry(input, entry), 3);
     EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), plain_colour(99));
@@ -271,7 +270,7 @@ TEST(BulkReading, ReadsPlainLinesUpToANumberThatMayGoOn) {
     // Past the count asked for, nothing is read.
     TextInput again = text_input_from_memory(text.data(), text.size());
     skip_header(again);
-    EXPECT_EQ(read_plain_entries(again, last, bytes, 2), 2);
+    EXPECT_EQ(read_plain_entries(again, last, reserve_entries(out, 2)), 2);
     ASSERT_EQ(read_entry(again, entry), 3);
     EXPECT_EQ((Colour{entry.red, entry.green, entry.blue}), plain_colour(2));
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "fast_paths.h"
+#include "fast_paths/fast_paths.h"
 #include "palette_report.h"
 
 extern "C" unsigned char __heap_base;

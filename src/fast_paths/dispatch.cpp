@@ -1,7 +1,6 @@
 // The one place where the conversion's path is chosen: on x86-64 from the processor's
 // features, at the first bulk reading; on WebAssembly by the build.
-#include "fast_paths_simd128.h"
-#include "fast_paths_x86.h"
+#include "kernels.h"
 
 #if defined(HUEBRIDGE_X86_FAST_PATHS)
 
@@ -70,8 +69,8 @@ bool fast_read_entry(const unsigned char*& next, const unsigned char* end, Palet
 }
 
 int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
-                            unsigned char* bytes, int count) {
-    return scan_path() == ScanPath::avx2 ? avx2_read_plain_entries(next, end, last, bytes, count) : -1;
+                            EntryRoom room) {
+    return scan_path() == ScanPath::avx2 ? avx2_read_plain_entries(next, end, last, room) : -1;
 }
 
 #endif
@@ -106,8 +105,8 @@ bool fast_read_entry(const unsigned char*& next, const unsigned char* end, Palet
 }
 
 int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
-                            unsigned char* bytes, int count) {
-    return simd128_taken ? simd128_read_plain_entries(next, end, last, bytes, count) : -1;
+                            EntryRoom room) {
+    return simd128_taken ? simd128_read_plain_entries(next, end, last, room) : -1;
 }
 
 #endif

@@ -1,7 +1,7 @@
 // WebAssembly's 128-bit SIMD: white space, tokens and one plain entry 16 bytes at a time, and
 // runs of plain lines in bulk, 64 bytes at a time as four vectors. The same steps as the x86
 // kernels, in the instructions a browser has.
-#include "fast_paths_simd128.h"
+#include "kernels.h"
 
 #if defined(HUEBRIDGE_SIMD128_FAST_PATHS)
 
@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fast_paths_masks.h"
-#include "text_palette_reader.h"
+#include "masks.h"
+#include "text_bytes.h"
 
 namespace {
 
@@ -156,8 +156,8 @@ bool simd128_read_entry(const unsigned char*& next, const unsigned char* end, Pa
 }
 
 int simd128_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
-                               unsigned char* bytes, int count) {
-    return read_plain_windows<plain_number_ends>(next, end, last, bytes, count);
+                               EntryRoom room) {
+    return read_plain_windows<plain_number_ends>(next, end, last, room);
 }
 
 #endif

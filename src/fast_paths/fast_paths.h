@@ -4,11 +4,12 @@
 // exactly what the rules would read from the same bytes, or reads nothing and says so; the
 // rules are complete without them. x86-64 has them, and WebAssembly built with SIMD128:
 // elsewhere, and with HUEBRIDGE_PORTABLE_SCAN, none is built and every function below reads
-// nothing.
+// nothing. dispatch.cpp chooses among the kernels, one file per instruction set.
 
 #include <cstddef>
 
 #include "palette_entry.h"
+#include "riff_palette_writer.h"
 
 #if !defined(HUEBRIDGE_PORTABLE_SCAN)
 #if defined(__x86_64__)
@@ -20,16 +21,24 @@
 #endif
 #endif
 
-// Which fast paths a conversion takes, from none to all.
+// Which fast paths a conversion takes, from none to all; each platform has its own.
+#if defined(HUEBRIDGE_X86_FAST_PATHS)
 enum class ScanPath {
     rules_only,
     // Runs of white space and of token bytes a block at a time, and an entry from one block.
     sse2,
     // The above, and runs of plain lines in bulk.
     avx2,
-    // WebAssembly's: all of the above, in 128-bit vectors.
+};
+#elif defined(HUEBRIDGE_SIMD128_FAST_PATHS)
+enum class ScanPath {
+    rules_only,
+    // All that the x86-64 paths take, in WebAssembly's 128-bit vectors.
     simd128,
 };
+#else
+enum class ScanPath { rules_only };
+#endif
 
 #if defined(HUEBRIDGE_FAST_PATHS)
 
@@ -47,7 +56,7 @@ bool fast_read_entry(const unsigned char*& next, const unsigned char* end, Palet
 
 // read_plain_entries on the bytes [next, end): see text_palette_reader.h.
 int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
-                            unsigned char* bytes, int count);
+                            EntryRoom room);
 
 // The fastest path this processor can take. WebAssembly has no detection: a module built
 // with SIMD128 runs only where it is there. The conversion takes it unless told otherwise.
@@ -72,7 +81,7 @@ inline bool fast_read_entry(const unsigned char*&, const unsigned char*, Palette
     return false;
 }
 
-inline int fast_read_plain_entries(const unsigned char*&, const unsigned char*, PaletteEntry&, unsigned char*, int) {
+inline int fast_read_plain_entries(const unsigned char*&, const unsigned char*, PaletteEntry&, EntryRoom) {
     return -1;
 }
 

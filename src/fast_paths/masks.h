@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "palette_entry.h"
+#include "riff_palette_writer.h"
+#include "text_bytes.h"
 
 // The first byte in [p, end) that ends a run, or the first of the last 15 bytes or fewer,
 // which are left to the rules. Ends(p) gives the bits of the 16 bytes at p that end the run;
@@ -103,16 +105,40 @@ inline std::uint64_t plain_window_ends(std::uint64_t digit, std::uint64_t white,
     return ends & ((rules & (0 - rules)) - 1);
 }
 
+// The plain entry whose blue number ends at `end`, read back whole from the text: the windows
+// keep only the low 8 bits of each number, and the entry carried over is kept at full width.
+// Nothing before `begin`, where the bulk reading started, is looked at.
+inline PaletteEntry plain_entry_before(const unsigned char* begin, const unsigned char* end) {
+    std::int32_t numbers[3] = {};
+    const unsigned char* p = end;
+    for (int number = 2; number >= 0; --number) {
+        while (p != begin && is_white_space(p[-1])) {
+            --p;
+        }
+        for (std::int32_t place = 1; p != begin && digit_value<10>(p[-1]) < 10; place *= 10) {
+            --p;
+            numbers[number] += place * static_cast<std::int32_t>(digit_value<10>(*p));
+        }
+    }
+    PaletteEntry entry;
+    entry.red = numbers[0];
+    entry.green = numbers[1];
+    entry.blue = numbers[2];
+    return entry;
+}
+
 // Takes plain entries three numbers at a time from windows of 64 bytes, each starting where
-// the last entry taken ended. NumberEnds(window, low) gives the window's plain_window_ends and
-// stores in `low` the low 8 bits of the number that each byte would end. The last bytes at
-// hand are copied into a window of their own, filled out with zero bytes that no number takes,
-// so a number at the very end of them is left to the rules: the next piece may go on with it.
-// Always inlined, so that it takes on the instruction set of the kernel that calls it.
+// the last entry taken ended, and lays them out in `room`. NumberEnds(window, low) gives the
+// window's plain_window_ends and stores in `low` the low 8 bits of the number that each byte
+// would end. The last bytes at hand are copied into a window of their own, filled out with
+// zero bytes that no number takes, so a number at the very end of them is left to the rules:
+// the next piece may go on with it. Always inlined, so that it takes on the instruction set of
+// the kernel that calls it.
 template <std::uint64_t (*NumberEnds)(const unsigned char*, unsigned char (&)[kPlainWindow])>
 [[gnu::always_inline]] inline int read_plain_windows(const unsigned char*& next, const unsigned char* end,
-                                                     PaletteEntry& last, unsigned char* bytes, int count) {
-    unsigned char* const first = bytes;
+                                                     PaletteEntry& last, EntryRoom room) {
+    unsigned char* entry_at = room.next;
+    int count = room.count;
     const unsigned char* p = next;
     alignas(32) unsigned char low[kPlainWindow];
     // Takes the entries whose numbers end at `plain_ends` in the window at p; false if none.
@@ -127,12 +153,8 @@ template <std::uint64_t (*NumberEnds)(const unsigned char*, unsigned char (&)[kP
             if (after_green == 0) {
                 break;
             }
-            bytes[0] = low[end_of(plain_ends)];
-            bytes[1] = low[end_of(after_red)];
             const unsigned blue_end = end_of(after_green);
-            bytes[2] = low[blue_end];
-            bytes[3] = 0;
-            bytes += 4;
+            entry_at = put_entry(entry_at, low[end_of(plain_ends)], low[end_of(after_red)], low[blue_end]);
             --count;
             p = start + blue_end;
             plain_ends = after_green & (after_green - 1);
@@ -152,12 +174,10 @@ template <std::uint64_t (*NumberEnds)(const unsigned char*, unsigned char (&)[kP
         take_entries(NumberEnds(tail, low));
     }
 
-    next = p;
-    if (bytes == first) {
-        return 0;
+    const int read = room.count - count;
+    if (read > 0) {
+        last = plain_entry_before(next, p);
     }
-    last.red = bytes[-4];
-    last.green = bytes[-3];
-    last.blue = bytes[-2];
-    return static_cast<int>((bytes - first) / 4);
+    next = p;
+    return read;
 }

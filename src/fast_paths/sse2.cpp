@@ -1,6 +1,6 @@
 // SSE2, which every x86-64 processor has: white space, tokens and one plain entry, 16 bytes
 // at a time.
-#include "fast_paths_x86.h"
+#include "kernels.h"
 
 #if defined(HUEBRIDGE_X86_FAST_PATHS)
 
@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-#include "fast_paths_masks.h"
-#include "text_palette_reader.h"
+#include "masks.h"
+#include "text_bytes.h"
 
 namespace {
 

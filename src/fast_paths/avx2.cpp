@@ -1,6 +1,6 @@
 // AVX2 and BMI, where the processor has them: runs of plain lines in bulk, 64 bytes at a time.
 // Only the functions marked for it use them, so the file builds for any x86-64.
-#include "fast_paths_x86.h"
+#include "kernels.h"
 
 #if defined(HUEBRIDGE_X86_FAST_PATHS)
 
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fast_paths_masks.h"
+#include "masks.h"
 
 namespace {
 
@@ -83,8 +83,8 @@ template <int Bytes>
 }  // namespace
 
 [[gnu::target("avx2,bmi")]] int avx2_read_plain_entries(const unsigned char*& next, const unsigned char* end,
-                                                        PaletteEntry& last, unsigned char* bytes, int count) {
-    return read_plain_windows<plain_number_ends>(next, end, last, bytes, count);
+                                                        PaletteEntry& last, EntryRoom room) {
+    return read_plain_windows<plain_number_ends>(next, end, last, room);
 }
 
 #endif
