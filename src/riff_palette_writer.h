@@ -39,6 +39,7 @@ void commit_entries(RiffPalette& out, int count);
 
 // Lays out one entry at `at`, the low 8 bits of each component, and returns where the next
 // one goes. write_entry lays out its entries here too.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): red, green and blue, in the file's order.
 inline unsigned char* put_entry(unsigned char* at, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     at[0] = static_cast<unsigned char>(red & 0xFFu);
     at[1] = static_cast<unsigned char>(green & 0xFFu);
