@@ -80,6 +80,7 @@ bool all_above_space(const unsigned char* p) {
 // The bytes of `block` moved `Bytes` places up, the places freed taken from the top of
 // `before`, the block ahead of it.
 template <int Bytes>
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the block first, as the other kernels take them.
 uint8x16_t shift_in(uint8x16_t block, uint8x16_t before) {
     return vextq_u8(before, block, 16 - Bytes);
 }
