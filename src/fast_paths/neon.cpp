@@ -89,7 +89,8 @@ uint8x16_t shift_in(uint8x16_t block, uint8x16_t before) {
 // and stores in `low` the low 8 bits of the number that each byte would end; returns the
 // window's plain_window_ends. Always inlined into the loop over the windows, which sets its
 // constants once for the whole run of windows rather than once for each.
-[[gnu::always_inline]] inline std::uint64_t plain_number_ends(const unsigned char* window, unsigned char (&low)[kPlainWindow]) {
+[[gnu::always_inline]] inline std::uint64_t plain_number_ends(const unsigned char* window,
+                                                             unsigned char (&low)[kPlainWindow]) {
     const uint8x16_t zero_digit = vdupq_n_u8('0');
     const uint8x16_t ten = vdupq_n_u8(10);
     const uint8x16_t hundred = vdupq_n_u8(100);
