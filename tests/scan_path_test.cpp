@@ -2,6 +2,8 @@
 // comparison of a path with the rules alone compares two different things.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "fast_paths/fast_paths.h"
@@ -22,6 +24,11 @@ constexpr Takes kTakes[] = {
     {"rules only", false, false, false, false},
     {"SSE2", true, true, true, false},
     {"AVX2", true, true, true, true},
+};
+#elif defined(HUEBRIDGE_NEON_FAST_PATHS)
+constexpr Takes kTakes[] = {
+    {"rules only", false, false, false, false},
+    {"NEON", true, true, true, true},
 };
 #elif defined(HUEBRIDGE_SIMD128_FAST_PATHS)
 constexpr Takes kTakes[] = {
@@ -48,6 +55,7 @@ TEST(ScanPath, EachPathReadsWhatItTakesAndTheRulesAloneNothing) {
     }
 
     const ScanPath fastest = fastest_scan_path();
+    ASSERT_LT(static_cast<std::size_t>(fastest), std::size(kTakes)) << "a path without its row here";
     for (int path = 0; path <= static_cast<int>(fastest); ++path) {
         const Takes& takes = kTakes[path];
         SCOPED_TRACE(takes.path);
