@@ -14,23 +14,23 @@ if(HUEBRIDGE_PAGE_FILE)
     if(NOT EXISTS ${HUEBRIDGE_PAGE_FILE})
         message(FATAL_ERROR "HUEBRIDGE_PAGE_FILE names ${HUEBRIDGE_PAGE_FILE}, which does not exist")
     endif()
-    set(huebridge_page ${HUEBRIDGE_PAGE_FILE})
+    set(huebridge_installed_page ${HUEBRIDGE_PAGE_FILE})
 else()
     include(${CMAKE_CURRENT_LIST_DIR}/wasm32_requirements.cmake)
     include(ExternalProject)
-    set(huebridge_page ${PROJECT_BINARY_DIR}/page/huebridge.html)
+    set(huebridge_installed_page ${PROJECT_BINARY_DIR}/page/huebridge.html)
     ExternalProject_Add(huebridge_page
         SOURCE_DIR ${PROJECT_SOURCE_DIR}
         BINARY_DIR ${PROJECT_BINARY_DIR}/page
         CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_CURRENT_LIST_DIR}/toolchain-wasm32.cmake
             -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-        BUILD_BYPRODUCTS ${huebridge_page}
+        BUILD_BYPRODUCTS ${huebridge_installed_page}
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON)
 endif()
 
 if(WIN32)
-    install(FILES ${huebridge_page} DESTINATION .)
+    install(FILES ${huebridge_installed_page} DESTINATION .)
 else()
-    install(FILES ${huebridge_page} DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
+    install(FILES ${huebridge_installed_page} DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
 endif()
