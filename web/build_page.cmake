@@ -5,7 +5,6 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(limit 65536)
 set(here ${CMAKE_CURRENT_LIST_DIR})
 
 # The module as base64, three bytes (six hexadecimal digits) at a time.
@@ -57,10 +56,8 @@ endforeach()
 string(REPLACE "/*@MODULE@*/" "${encoded}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")
 
-file(SIZE ${OUTPUT} size)
+set(PAGE ${OUTPUT})
+include(${here}/check_page.cmake)
 file(SIZE ${MODULE} module_size)
-if(size GREATER limit)
-    message(FATAL_ERROR "${OUTPUT} is ${size} bytes, over the ${limit} allowed")
-endif()
 get_filename_component(name ${OUTPUT} NAME)
 message(STATUS "${name}: ${size} bytes (module ${module_size} bytes)")
