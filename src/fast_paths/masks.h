@@ -154,7 +154,7 @@ template <std::uint64_t (*NumberEnds)(const unsigned char*, unsigned char (&)[kP
                 break;
             }
             const unsigned blue_end = end_of(after_green);
-            entry_at = put_entry(entry_at, low[end_of(plain_ends)], low[end_of(after_red)], low[blue_end]);
+            entry_at = put_entry(entry_at, {low[end_of(plain_ends)], low[end_of(after_red)], low[blue_end]});
             --count;
             p = start + blue_end;
             plain_ends = after_green & (after_green - 1);
