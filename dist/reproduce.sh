@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Shows that a release is reproducible: clones the commit checked out here twice, into two
+# directories of different names, runs the release workflow in each, and compares the two
+# SHA256SUMS. A file that differs is named and its two copies are kept for diffoscope.
+# Usage: dist/reproduce.sh [COMMIT], HEAD by default.
+set -euo pipefail
+repository=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+commit=$(git -C "$repository" rev-parse "${1:-HEAD}")
+first=$(mktemp -d)
+second=$(mktemp -d -t other-place.XXXXXXXX)
+for clone in "$first/huebridge" "$second/checkout"; do
+    git clone --quiet --no-checkout "$repository" "$clone"
+    git -C "$clone" checkout --quiet --detach "$commit"
+    (cd "$clone" && cmake --workflow --preset dist >"$clone.log" 2>&1) ||
+        { echo "the release workflow failed in $clone; see $clone.log" >&2; exit 1; }
+done
+version_dir() { find "$1/build/dist" -maxdepth 1 -name 'huebridge-*' -type d; }
+one=$(version_dir "$first/huebridge")
+other=$(version_dir "$second/checkout")
+if diff -u "$one/SHA256SUMS" "$other/SHA256SUMS"; then
+    echo "commit $commit built twice, in $first and $second, gives the same files:"
+    cat "$one/SHA256SUMS"
+    rm -rf "$first" "$second"
+else
+    echo "the two builds differ; the files are in $one and $other" >&2
+    exit 1
+fi
