@@ -1,9 +1,9 @@
 # Checks the Windows zip ZIP, or, without ZIP, makes one with CPACK from CONFIG in WORK_DIR and
-# checks that. It must be FOLDER.zip and unpack into the folder FOLDER holding huebridge.exe,
-# README.txt, LICENSE.txt, the page PAGE byte for byte where PAGE is given, and nothing else
-# but other programs (*.exe) installed beside huebridge.exe; the two text files must end
-# every line with CR LF, and the executable carry its resources (checked by
-# check_resources.cmake, which takes the other arguments).
+# checks that. It must be FOLDER.zip, list its files in the order of their names, and unpack
+# into the folder FOLDER holding huebridge.exe, README.txt, LICENSE.txt, the page PAGE byte for
+# byte where PAGE is given, and nothing else but other programs (*.exe) installed beside
+# huebridge.exe; the two text files must end every line with CR LF, and the executable carry
+# its resources (checked by check_resources.cmake, which takes the other arguments).
 # Arguments: ZIP or CPACK and CONFIG, WORK_DIR, FOLDER, PAGE, WINDRES, VERSION, DESCRIPTION,
 # COPYRIGHT.
 cmake_minimum_required(VERSION 3.25)
@@ -23,6 +23,16 @@ if(NOT name STREQUAL "${FOLDER}.zip")
     message(FATAL_ERROR "expected ${FOLDER}.zip, found: ${ZIP}")
 endif()
 file(ARCHIVE_EXTRACT INPUT ${ZIP} DESTINATION ${WORK_DIR}/unpacked)
+
+# In the order of the names, not of a file system's listing, so that it is made alike anywhere.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP} OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
+string(STRIP "${listed}" listed)
+string(REPLACE "\n" ";" listed "${listed}")
+set(sorted ${listed})
+list(SORT sorted)
+if(NOT listed STREQUAL sorted)
+    message(FATAL_ERROR "the zip lists ${listed}, not in the order of the names")
+endif()
 
 file(GLOB_RECURSE held RELATIVE ${WORK_DIR}/unpacked ${WORK_DIR}/unpacked/*)
 set(expected ${FOLDER}/LICENSE.txt ${FOLDER}/README.txt ${FOLDER}/huebridge.exe)
