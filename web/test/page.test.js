@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { launch, openPage } = require('./browser.js');
-const { environment, crafted, paletteFiles, withNativeOutputs } = require('./support.js');
+const { environment, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs } = require('./support.js');
 
 const pageFile = environment('HUEBRIDGE_PAGE');
 
@@ -97,9 +97,8 @@ function sentence(text) {
   return text.charAt(0).toUpperCase() + text.slice(1) + '.';
 }
 
-test('every input downloads the command line\'s bytes, named as the command line names them', async () => {
-  const files = paletteFiles().map((file) => ({ name: path.basename(file), bytes: fs.readFileSync(file), source: file }));
-  for (const input of withNativeOutputs([...crafted, ...files])) {
+async function downloadsCommandLineBytes(inputs) {
+  for (const input of withNativeOutputs(inputs)) {
     const what = input.source ?? input.name;
     await choose(input.file);
     const page = await shown();
@@ -123,6 +122,14 @@ test('every input downloads the command line\'s bytes, named as the command line
     assert.equal(saved.name, `${input.name}.ms`, what);
     assert.deepEqual(saved.bytes, input.expected, what);
   }
+}
+
+// The inputs named as the files are, so that the download's name can be checked.
+const named = (files) => files.map((file) => ({ name: path.basename(file), bytes: fs.readFileSync(file), source: file }));
+
+test('every input downloads the command line\'s bytes, named as the command line names them', async (t) => {
+  await t.test('crafted inputs and the examples', () => downloadsCommandLineBytes([...crafted, ...named(exampleFiles())]));
+  await t.test('the corpus', { skip: corpusSkip }, () => downloadsCommandLineBytes(named(corpusFiles())));
   assert.deepEqual(problems, []);
 });
 
