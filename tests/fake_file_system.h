@@ -4,6 +4,7 @@
 // system behaves, runs the driver, and reads back what the driver did with it.
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ struct FakeSystem {
     bool output_opens = true;
     bool output_is_regular = true;
     // write_all writes at most this many bytes of what it is given, and fails if that is fewer.
-    std::size_t output_room = static_cast<std::size_t>(-1);
+    std::size_t output_room = std::numeric_limits<std::size_t>::max();
     bool input_close_fails = false;
     bool output_close_fails = false;
 
@@ -30,7 +31,7 @@ struct FakeSystem {
     std::vector<std::string> misuse;
 };
 
-// The one fake system, in the state a test left it; reset() sets it back to a system on which
-// everything succeeds.
+// The one fake system, in the state the last run left it; reset_fake_system() sets it back to
+// a system on which everything succeeds, with no file open.
 extern FakeSystem fake;
 void reset_fake_system();
