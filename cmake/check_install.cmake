@@ -1,8 +1,9 @@
 # Installs the build into a fresh prefix with the README's command, checks that the program is
-# stripped, then converts the bundled example with the installed program from another
-# directory, and compares the result with the build's own.
-# Arguments: BUILD_DIR, CONFIG, READELF, SOURCE_DIR, TOOL, WORK_DIR, and EMULATOR, empty or the
-# command that runs a cross build's programs.
+# stripped and that the page is installed where the build made one, then converts the bundled
+# example with the installed program from another directory, and compares the result with the
+# build's own.
+# Arguments: BUILD_DIR, CONFIG, READELF, SOURCE_DIR, TOOL, WORK_DIR, PAGE, empty or the page the
+# build installs, and EMULATOR, empty or the command that runs a cross build's programs.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -38,6 +39,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/man/hueb
     RESULT_VARIABLE differs)
 if(differs)
     message(FATAL_ERROR "the installed manual page differs from man/huebridge.1")
+endif()
+if(PAGE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PAGE} ${prefix}/share/huebridge/huebridge.html
+        RESULT_VARIABLE differs)
+    if(differs)
+        message(FATAL_ERROR "the page is not installed as ${prefix}/share/huebridge/huebridge.html")
+    endif()
 endif()
 
 # Found on PATH and run where neither the build nor the sources are. An emulator is given the

@@ -1,6 +1,7 @@
 # Runs in the staging tree of the Debian package before it is made: strips what dh_strip
-# strips, compresses the manual pages as gzip -9n does, and adds the copyright file, the
-# upstream changelog and the Debian changelog that the Debian policy asks for.
+# strips, compresses the manual pages as gzip -9n does, adds the copyright file, the upstream
+# changelog and the Debian changelog that the Debian policy asks for, and sets the permissions
+# as dh_fixperms does.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -73,3 +74,12 @@ if(CPACK_HUEBRIDGE_STATIC)
     endforeach()
 endif()
 file(WRITE ${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME} "${overrides}")
+
+# The files written here take the umask, and those copied the permissions of the checkout.
+file(CHMOD_RECURSE ${root}
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+if(programs)
+    file(CHMOD ${programs}
+        PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()

@@ -24,6 +24,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     # The zip unpacks into huebridge-VERSION-win64 or -win32; its README.txt and LICENSE.txt
     # come from windows/.
     set(CPACK_GENERATOR ZIP)
+    find_program(HUEBRIDGE_ZIP zip)
+    set(CPACK_HUEBRIDGE_ZIP ${HUEBRIDGE_ZIP})
+    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -52,6 +55,6 @@ if(BUILD_TESTING AND NOT WIN32)
     add_test(NAME install.works_from_elsewhere
         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DCONFIG=$<CONFIG> "-DEMULATOR=${emulator}"
             -DREADELF=${CMAKE_READELF} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTOOL=$<TARGET_FILE:huebridge>
-            -DWORK_DIR=${PROJECT_BINARY_DIR}/install_test
+            -DWORK_DIR=${PROJECT_BINARY_DIR}/install_test "-DPAGE=${huebridge_installed_page}"
             -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
 endif()

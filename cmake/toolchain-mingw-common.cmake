@@ -2,6 +2,9 @@
 set(CMAKE_C_COMPILER ${HUEBRIDGE_MINGW_TARGET}-gcc)
 set(CMAKE_CXX_COMPILER ${HUEBRIDGE_MINGW_TARGET}-g++)
 set(CMAKE_RC_COMPILER ${HUEBRIDGE_MINGW_TARGET}-windres)
+# The linker would stamp each executable with the time it was linked, so that no two builds
+# of the same sources gave the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${HUEBRIDGE_MINGW_TARGET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

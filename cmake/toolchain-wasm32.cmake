@@ -13,3 +13,9 @@ set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti -msimd128")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostartfiles -Wl,--no-entry -Wl,--gc-sections -Wl,--strip-all")
 # Test programs cannot be run at configure time; a library is enough to check the compiler.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+# Told once, before CMake's own checks of the compiler, which would fail less clearly.
+get_property(huebridge_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT huebridge_in_try_compile)
+    include(${CMAKE_CURRENT_LIST_DIR}/wasm32_requirements.cmake)
+endif()

@@ -1,0 +1,77 @@
+# Checks the Debian package NAME_*_ARCHITECTURE.deb in DIR: it is of that architecture and
+# depends on nothing, holds the program, its manual page, its copyright and the page PAGE
+# byte for byte, and the same paths as the package of HOST_ARCHITECTURE; lintian finds no
+# error and no warning in it; and the program it holds, run under EMULATOR where that is
+# given, converts EXAMPLE as the program REFERENCE does.
+# Arguments: DIR, NAME, ARCHITECTURE, HOST_ARCHITECTURE, PAGE, EMULATOR, REFERENCE, EXAMPLE,
+# DPKG_DEB, LINTIAN, WORK_DIR.
+
+cmake_minimum_required(VERSION 3.25)
+
+function(package_of architecture result)
+    file(GLOB debs ${DIR}/${NAME}_*_${architecture}.deb)
+    list(LENGTH debs count)
+    if(NOT count EQUAL 1)
+        message(FATAL_ERROR "expected one package for ${architecture} in ${DIR}, found: ${debs}")
+    endif()
+    set(${result} ${debs} PARENT_SCOPE)
+endfunction()
+
+function(paths_of deb result)
+    execute_process(COMMAND ${DPKG_DEB} --contents ${deb} OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "\\./[^\n]*" paths "${contents}")
+    set(${result} ${paths} PARENT_SCOPE)
+endfunction()
+
+package_of(${ARCHITECTURE} deb)
+foreach(field IN ITEMS Architecture:${ARCHITECTURE} Depends:)
+    string(REGEX MATCH "^[A-Za-z]+" name "${field}")
+    string(REGEX REPLACE "^[A-Za-z]+:" "" expected "${field}")
+    execute_process(COMMAND ${DPKG_DEB} --field ${deb} ${name} OUTPUT_VARIABLE value
+        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT value STREQUAL expected)
+        message(FATAL_ERROR "${deb}: ${name} is \"${value}\", not \"${expected}\"")
+    endif()
+endforeach()
+
+paths_of(${deb} paths)
+foreach(path IN ITEMS ./usr/bin/${NAME} ./usr/share/man/man1/${NAME}.1.gz ./usr/share/doc/${NAME}/copyright
+        ./usr/share/${NAME}/huebridge.html)
+    if(NOT path IN_LIST paths)
+        message(FATAL_ERROR "${deb} lacks ${path}")
+    endif()
+endforeach()
+if(NOT ARCHITECTURE STREQUAL HOST_ARCHITECTURE)
+    package_of(${HOST_ARCHITECTURE} host_deb)
+    paths_of(${host_deb} host_paths)
+    if(NOT paths STREQUAL host_paths)
+        message(FATAL_ERROR "${deb} holds other paths than ${host_deb}:\n${paths}\nagainst\n${host_paths}")
+    endif()
+endif()
+
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${deb} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "lintian fails ${deb}")
+endif()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/packaged ${WORK_DIR}/reference)
+execute_process(COMMAND ${DPKG_DEB} -x ${deb} ${WORK_DIR}/root COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PAGE} ${WORK_DIR}/root/usr/share/${NAME}/huebridge.html
+    RESULT_VARIABLE differs)
+if(differs)
+    message(FATAL_ERROR "the page in ${deb} is not ${PAGE}")
+endif()
+
+cmake_path(GET EXAMPLE FILENAME example)
+file(COPY ${EXAMPLE} DESTINATION ${WORK_DIR}/packaged)
+file(COPY ${EXAMPLE} DESTINATION ${WORK_DIR}/reference)
+execute_process(COMMAND ${EMULATOR} ${WORK_DIR}/root/usr/bin/${NAME} ${example}
+    WORKING_DIRECTORY ${WORK_DIR}/packaged COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${REFERENCE} ${example} WORKING_DIRECTORY ${WORK_DIR}/reference COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/reference/${example}.ms
+    ${WORK_DIR}/packaged/${example}.ms RESULT_VARIABLE differs)
+if(differs)
+    message(FATAL_ERROR "the program in ${deb} converts ${example} otherwise than ${REFERENCE}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,0 +1,16 @@
+# Fails unless the page PAGE is at most 64 KiB, so that it stays one small file to open from
+# disk, and has every part inlined, no placeholder of page.html left. The build runs it on the
+# page it writes, and the release on the page it ships.
+# Arguments: PAGE.
+
+cmake_minimum_required(VERSION 3.25)
+
+set(limit 65536)
+file(SIZE ${PAGE} size)
+if(size GREATER limit)
+    message(FATAL_ERROR "${PAGE} is ${size} bytes, over the ${limit} allowed")
+endif()
+file(STRINGS ${PAGE} left REGEX "/\\*@[A-Z]+@\\*/")
+if(left)
+    message(FATAL_ERROR "${PAGE} still has a part to inline: ${left}")
+endif()
