@@ -13,9 +13,13 @@ const HueBridge = (() => {
   }
 
   function converter(module) {
-    // Writes one piece into the module's memory and has it read as far as the bytes decide.
+    // Addresses and sizes come out of the module as 32-bit integers, which JavaScript reads
+    // signed: above 2 GiB they would turn negative.
+    const unsigned = (value) => value >>> 0;
+
+    // Writes one piece into the module's memory and has it read whole.
     function push(bytes, last) {
-      const at = module.piece(bytes.length);
+      const at = unsigned(module.piece(bytes.length));
       if (at === 0) {
         throw new Error('the file needs more memory than the page can have');
       }
@@ -25,8 +29,8 @@ const HueBridge = (() => {
 
     function result() {
       const memory = module.memory.buffer;
-      const palette = new Uint8Array(memory, module.palette(), module.palette_size()).slice();
-      const components = new Int8Array(memory, module.components(), kEntries).slice();
+      const palette = new Uint8Array(memory, unsigned(module.palette()), unsigned(module.palette_size())).slice();
+      const components = new Int8Array(memory, unsigned(module.components()), kEntries).slice();
       const entries = [];
       for (let i = 0; i < kEntries; ++i) {
         const at = 24 + 4 * i;
@@ -67,7 +71,7 @@ const HueBridge = (() => {
       return { ...result(), bytesRead };
     }
 
-    // The module's memory in bytes: what it holds of the file, beside itself.
+    // The module's memory in bytes: itself and room for the largest piece.
     const memorySize = () => module.memory.buffer.byteLength;
 
     return { convert, memorySize };

@@ -92,6 +92,25 @@ test('white space before the palette is not held, however long', async () => {
   assert.ok(converter.memorySize() <= 4 << 20, `${converter.memorySize()} bytes of module memory`);
 });
 
+test('no run of bytes is held, however long: a token, NUL bytes or a number\'s digits', async () => {
+  const converter = await HueBridge.load(moduleBytes);
+  const run = (bytes) => Buffer.alloc(16 << 20, bytes);
+  // The run stands in place of the signature; the rest of the header and the colours follow it.
+  const rest = Buffer.from(`\n0100\n256\n${palette(256)}`);
+  const inputs = withNativeOutputs([
+    { name: 'token.pal', bytes: Buffer.concat([run('A'), rest]) },
+    { name: 'nul.pal', bytes: Buffer.concat([run(0), rest]) },
+    { name: 'digits.pal', bytes: Buffer.concat([Buffer.from(`${header}1`), run('0123456789'), Buffer.from(` 2 3\n${palette(255)}`)]) },
+  ]);
+  for (const input of inputs) {
+    const result = await converter.convert(piecesOf(input.bytes, 1 << 20));
+    assert.deepEqual(Buffer.from(result.palette), input.expected, input.name);
+    assert.equal(result.stop.kind, 'all entries', input.name);
+    // One piece and the module itself, not the 16 MiB of the run.
+    assert.ok(converter.memorySize() <= 2 << 20, `${input.name}: ${converter.memorySize()} bytes of module memory`);
+  }
+});
+
 // The raw module calls, without the driver's promises, so that many conversions stay quick:
 // everything the module says of `bytes` handed in pieces of `size`.
 function convertSync(exports, bytes, size) {
