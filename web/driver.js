@@ -79,7 +79,9 @@ const HueBridge = (() => {
 
   // The pieces of a Blob or File as it streams in. Each piece is read into the same buffer,
   // which the consumer has copied before it asks for the next, so a file of any size costs
-  // the page one piece of memory.
+  // the page one piece of memory. Each read waits for a whole piece: Chromium answers a read
+  // with whatever has arrived, often 64 KiB, and many small reads of a large file leave it
+  // tens of MiB more garbage to collect.
   async function* pieces(blob, pieceSize = 1 << 20) {
     const stream = blob.stream();
     let reader;
@@ -93,13 +95,16 @@ const HueBridge = (() => {
     try {
       for (;;) {
         const { value, done } = reader instanceof ReadableStreamBYOBReader
-          ? await reader.read(new Uint8Array(buffer, 0, pieceSize))
+          ? await reader.read(new Uint8Array(buffer, 0, pieceSize), { min: pieceSize })
           : await reader.read();
+        // The last piece, shorter than the rest, may come with the end.
+        if (value && value.length > 0) {
+          yield value;
+          buffer = value.buffer;
+        }
         if (done) {
           return;
         }
-        yield value;
-        buffer = value.buffer;
       }
     } finally {
       await reader.cancel();
