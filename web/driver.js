@@ -77,11 +77,21 @@ const HueBridge = (() => {
     return { convert, memorySize };
   }
 
+  // A moment's wait, where timers run on time: in a hidden page they may wait a second.
+  const gather = () => new Promise((resolve) => {
+    if (typeof document !== 'undefined' && document.visibilityState === 'visible') {
+      setTimeout(resolve, 1);
+    } else {
+      resolve();
+    }
+  });
+
   // The pieces of a Blob or File as it streams in. Each piece is read into the same buffer,
   // which the consumer has copied before it asks for the next, so a file of any size costs
-  // the page one piece of memory. Each read waits for a whole piece: Chromium answers a read
-  // with whatever has arrived, often 64 KiB, and many small reads of a large file leave it
-  // tens of MiB more garbage to collect.
+  // the page one piece of memory. A short piece with more of the file to come means it arrives
+  // more slowly than it is read: asked again at once, Chromium answers with the next 64 KiB or
+  // so, each answer leaving it a buffer to collect (a 4 GiB file read so raised the tab by 80
+  // MiB), so the next read waits a moment for a larger piece to gather.
   async function* pieces(blob, pieceSize = 1 << 20) {
     const stream = blob.stream();
     let reader;
@@ -91,19 +101,20 @@ const HueBridge = (() => {
       // A stream that cannot fill a given buffer hands out buffers of its own.
       reader = stream.getReader();
     }
+    const filling = reader instanceof ReadableStreamBYOBReader;
     let buffer = new ArrayBuffer(pieceSize);
+    let left = blob.size;
     try {
       for (;;) {
-        const { value, done } = reader instanceof ReadableStreamBYOBReader
-          ? await reader.read(new Uint8Array(buffer, 0, pieceSize), { min: pieceSize })
-          : await reader.read();
-        // The last piece, shorter than the rest, may come with the end.
-        if (value && value.length > 0) {
-          yield value;
-          buffer = value.buffer;
-        }
+        const { value, done } = filling ? await reader.read(new Uint8Array(buffer, 0, pieceSize)) : await reader.read();
         if (done) {
           return;
+        }
+        left -= value.length;
+        yield value;
+        buffer = value.buffer;
+        if (filling && value.length < pieceSize && left > 0) {
+          await gather();
         }
       }
     } finally {
