@@ -216,33 +216,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     use_scan_path(fastest);
 
-    // Fed as the page feeds it, in pieces appended to the bytes not yet taken, and read again
-    // only once those have doubled, the conversion reads the same entries and stops once.
-    for (const Cut how : {Cut::whole, Cut::single_bytes, Cut::by_hash}) {
+    // Fed as the page feeds it, each piece once, in a block of exactly its size that is freed
+    // after the call, the conversion takes every byte of every piece until it stops, keeps none
+    // of them, and reads the same entries.
+    for (const Cut how : {Cut::whole, Cut::single_bytes, Cut::by_input_bytes, Cut::by_hash}) {
         PieceSource pieces = make_source(data, size, how);
         begin_report(report);
-        std::size_t held_from = 0;  // where the bytes not yet taken start in the input
-        std::size_t retry_at = 0;
-        while (report.stop == ReadingStop::unfinished) {
-            if (pieces.offset < size) {
+        for (bool last = false; !last;) {
+            const std::size_t from = pieces.offset;
+            if (from < size) {
                 pieces.offset += next_piece_size(pieces);
                 ++pieces.pieces;
             }
-            const bool last = pieces.offset == size;
-            const std::size_t held_size = pieces.offset - held_from;
-            if (!last && held_size < retry_at) {
-                continue;
+            last = pieces.offset == size;
+            const std::size_t piece_size = pieces.offset - from;
+            const auto piece = std::make_unique<unsigned char[]>(piece_size);
+            if (piece_size > 0) {
+                std::memcpy(piece.get(), data + from, piece_size);
             }
-            // A block of exactly the bytes held, so that AddressSanitizer sees a read past them.
-            const auto held = std::make_unique<unsigned char[]>(held_size);
-            if (held_size > 0) {
-                std::memcpy(held.get(), data + held_from, held_size);
+            const std::size_t taken = report_bytes(report, piece.get(), piece_size, last);
+            if (report.stop != ReadingStop::unfinished) {
+                require(taken <= piece_size, "the conversion takes no more than the bytes at hand");
+                break;
             }
-            const std::size_t taken = report_bytes(report, held.get(), held_size, last);
-            require(taken <= held_size, "the conversion takes no more than the bytes at hand");
-            held_from += taken;
-            retry_at = 2 * (held_size - taken);
-            require(!last || report.stop != ReadingStop::unfinished, "the end of the input ends the conversion");
+            require(taken == piece_size, "until it stops, the conversion takes every byte it is given");
+            require(!last, "the end of the input ends the conversion");
         }
         require(std::memcmp(first.bytes, report.palette.bytes, kRiffPaletteSize) == 0,
                 "fed piece by piece, the conversion gives the same palette");

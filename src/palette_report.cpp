@@ -3,19 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text_palette_reader.h"
-
 namespace {
-
-// What the reader's refill reports: that it asked for bytes beyond those at hand.
-struct HeldBytes {
-    bool asked_past = false;
-};
-
-bool note_request(TextInput& input) {
-    static_cast<HeldBytes*>(input.source)->asked_past = true;
-    return false;
-}
 
 void advance(TextPosition& position, const unsigned char* bytes, std::size_t size) {
     // Counted without a branch per byte, into a byte per stretch of 255, so that the compiler
@@ -43,6 +31,21 @@ void advance(TextPosition& position, const unsigned char* bytes, std::size_t siz
     position.column = 1 + (size - line_start);
 }
 
+// Positions in the piece at hand. `position` stands for the byte at `counted`: lines are counted
+// only as far as a position is wanted, and once over each byte.
+struct PiecePositions {
+    TextPosition& position;
+    const unsigned char* bytes;
+    std::size_t counted = 0;
+
+    const TextPosition& at(const unsigned char* byte) {
+        const auto offset = static_cast<std::size_t>(byte - bytes);
+        advance(position, bytes + counted, offset - counted);
+        counted = offset;
+        return position;
+    }
+};
+
 void finish(PaletteReport& run, int last_result, bool ended_at_file_end, const unsigned char* next,
             const TextPosition& next_at) {
     if (last_result == 3) {
@@ -58,15 +61,9 @@ void finish(PaletteReport& run, int last_result, bool ended_at_file_end, const u
     write_trailer(run.palette);
 }
 
-// Takes the plain lines at `taken` in bulk, as the command line reads them; they never need
-// bytes beyond these, nor end the input. Returns whether it took any.
-template <typename PositionAt>
-bool take_plain_lines(PaletteReport& run, const unsigned char* bytes, std::size_t size, std::size_t& taken,
-                      const PositionAt& position_at) {
-    if (!run.header_skipped || run.ended) {
-        return false;
-    }
-    TextInput input = text_input_from_memory(bytes + taken, size - taken);
+// Takes the plain lines ahead in bulk, as the command line reads them; they never need bytes
+// beyond these, nor end the input. Returns whether it took any.
+bool take_plain_lines(PaletteReport& run, TextInput& input) {
     PaletteEntry last = run.entry;
     const int plain = read_plain_entries(input, last, reserve_entries(run.palette, kPaletteEntries - run.entries_read));
     if (plain <= 0) {
@@ -76,10 +73,6 @@ bool take_plain_lines(PaletteReport& run, const unsigned char* bytes, std::size_
     std::memset(run.components + run.entries_read, 3, static_cast<std::size_t>(plain));
     run.entries_read += plain;
     run.entry = last;
-    taken += static_cast<std::size_t>(input.next - (bytes + taken));
-    if (run.entries_read == kPaletteEntries) {
-        finish(run, 3, false, bytes + taken, position_at(taken));
-    }
     return true;
 }
 
@@ -91,71 +84,52 @@ void begin_report(PaletteReport& run) {
 }
 
 std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::size_t size, bool last) {
-    std::size_t taken = 0;
-    // run.position stands for the byte at `counted`; lines are counted only when a position is
-    // wanted, once per piece rather than once per entry.
-    std::size_t counted = 0;
-    const auto position_at = [&](std::size_t offset) {
-        advance(run.position, bytes + counted, offset - counted);
-        counted = offset;
-        return run.position;
-    };
+    if (run.stop != ReadingStop::unfinished) {
+        return 0;
+    }
+    TextInput input = text_input_from_memory(bytes, size);
+    input.more_to_come = !last;
+    PiecePositions positions{run.position, bytes};
     bool ended_at_file_end = false;
-    while (run.stop == ReadingStop::unfinished) {
-        // Both calls start by skipping white space, so a run of it need not wait for their
-        // next bytes: a long one would otherwise be held whole.
-        if (!run.ended) {
-            TextInput white_space = text_input_from_memory(bytes + taken, size - taken);
-            skip_white_space(white_space);
-            taken += static_cast<std::size_t>(white_space.next - (bytes + taken));
-        }
+    // The input ends at the end of the file or at a 0x1A byte. The reader never passes one, so
+    // the one that ended it is the first of this piece.
+    const auto note_end = [&] {
+        run.ended = true;
+        const void* end_of_text = size == 0 ? nullptr : std::memchr(bytes, kEndOfText, size);
+        ended_at_file_end = end_of_text == nullptr;
+        run.stop_at = positions.at(ended_at_file_end ? bytes + size : static_cast<const unsigned char*>(end_of_text));
+    };
 
-        if (take_plain_lines(run, bytes, size, taken, position_at)) {
-            continue;
+    if (!run.header_skipped) {
+        if (!skip_header(input, run.header)) {
+            positions.at(input.next);
+            return size;
         }
-
-        HeldBytes held;
-        TextInput input = text_input_from_memory(bytes + taken, size - taken);
-        input.ended = run.ended;
-        input.refill = note_request;
-        input.source = &held;
-        PaletteEntry entry = run.entry;
-        int result = 0;
-        if (run.header_skipped) {
-            result = read_entry(input, entry);
-        } else {
-            skip_header(input);
-        }
-        if (held.asked_past && !last) {
-            break;
-        }
-
-        if (input.ended && !run.ended) {
-            run.ended = true;
-            ended_at_file_end = held.asked_past;
-            // The reader never passes a 0x1A byte, so the one that ended it is the first ahead.
-            const auto* end_of_text = static_cast<const unsigned char*>(std::memchr(bytes + taken, kEndOfText, size - taken));
-            std::size_t used = size - taken;
-            if (!ended_at_file_end && end_of_text != nullptr) {
-                used = static_cast<std::size_t>(end_of_text - (bytes + taken));
-            }
-            run.stop_at = position_at(taken + used);
-            taken = size;
-        } else if (!run.ended) {
-            taken += static_cast<std::size_t>(input.next - (bytes + taken));
-        }
-
-        if (!run.header_skipped) {
-            run.header_skipped = true;
-            continue;
-        }
-        run.entry = entry;
-        run.components[run.entries_read] = static_cast<signed char>(result);
-        write_entry(run.palette, entry);
-        if (++run.entries_read == kPaletteEntries) {
-            finish(run, result, ended_at_file_end, bytes + taken, position_at(taken));
+        run.header_skipped = true;
+        if (input.ended) {
+            note_end();
         }
     }
-    position_at(taken);
-    return taken;
+    while (run.stop == ReadingStop::unfinished) {
+        if (at_entry_start(run.entry_reading) && !run.ended && take_plain_lines(run, input)) {
+            if (run.entries_read == kPaletteEntries) {
+                finish(run, 3, false, input.next, positions.at(input.next));
+            }
+            continue;
+        }
+        const int result = read_entry(input, run.entry, run.entry_reading);
+        if (result == kReadingPaused) {
+            break;
+        }
+        if (input.ended && !run.ended) {
+            note_end();
+        }
+        run.components[run.entries_read] = static_cast<signed char>(result);
+        write_entry(run.palette, run.entry);
+        if (++run.entries_read == kPaletteEntries) {
+            finish(run, result, ended_at_file_end, input.next, positions.at(input.next));
+        }
+    }
+    positions.at(input.next);
+    return static_cast<std::size_t>(input.next - bytes);
 }

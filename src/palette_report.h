@@ -5,6 +5,7 @@
 
 #include "palette_entry.h"
 #include "riff_palette_writer.h"
+#include "text_palette_reader.h"
 
 // Where a byte of the input lies: its offset from the start, and its line and column, both
 // counted from 1. A line ends at each line feed.
@@ -26,6 +27,8 @@ enum class ReadingStop : unsigned char {
 // A conversion fed piece by piece as the input arrives, which keeps what it read on the way:
 // skip_header, then read_entry and write_entry for each entry, in the command line's order.
 // Plain lines are read in bulk where the command line reads them so: what read_entry would.
+// Between pieces it keeps the reader's own state and nothing of the bytes: a token, a number's
+// digits or a run of any byte may be as long as it likes.
 struct PaletteReport {
     RiffPalette palette;
     // read_entry's result for each entry: the components assigned, or -1 once the input had ended.
@@ -35,20 +38,22 @@ struct PaletteReport {
     TextPosition stop_at;
     unsigned char stop_byte = 0;
 
-    // Progress: the first byte not yet taken, and the reader's state between its calls.
+    // Progress: where the next piece starts, and how far the reader's call in progress has come.
     TextPosition position;
     PaletteEntry entry;
     int entries_read = 0;
     bool header_skipped = false;
+    HeaderReading header;
+    EntryReading entry_reading;
     bool ended = false;
 };
 
 // Starts a conversion; the palette's header is written at once.
 void begin_report(PaletteReport& run);
 
-// Runs every reader call that `bytes` decides. They are the input from `run.position` on, and
-// `last` says that nothing follows them. Returns how many of them were taken: the caller drops
-// those and hands the rest again with the bytes that follow. A call that needs bytes beyond
-// these is left for then, and runs again from its start. Once `run.stop` is no longer
-// unfinished the palette is complete and no more input is needed.
+// Runs the reader over `bytes`, the input from `run.position` on, as far as they go; `last`
+// says that nothing follows them. A reader call that they do not decide pauses at their end
+// and goes on with the next piece. Returns how many bytes were taken: all of them, unless the
+// palette was completed before their end. Once `run.stop` is no longer unfinished the palette
+// is complete and no more input is needed.
 std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::size_t size, bool last);

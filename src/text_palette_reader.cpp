@@ -17,8 +17,8 @@ void end_input(TextInput& input) {
     input.next = input.end;
 }
 
-// Makes sure an unread byte is at `next`; false once the input has ended. A source that runs
-// dry or fails to read ends it.
+// Makes sure an unread byte is at `next`; false once the input has ended, or has paused. A
+// source that runs dry or fails to read ends it, unless more is to come.
 bool fill(TextInput& input) {
     if (input.next != input.end) {
         return true;
@@ -30,8 +30,15 @@ bool fill(TextInput& input) {
             }
         }
     }
-    end_input(input);
+    if (!input.more_to_come) {
+        end_input(input);
+    }
     return false;
+}
+
+// After fill has failed: whether the reading only waits for the bytes to come.
+bool paused(const TextInput& input) {
+    return !input.ended && input.next == input.end;
 }
 
 // The next byte, left unread, or -1 at the end of the input, to which a 0x1A byte brings it.
@@ -94,11 +101,30 @@ void skip_token(TextInput& input) {
 // The header is the first three tokens, whatever they hold: a signature, a version and a
 // colour count in a JASC-PAL file, or the first three numbers of a file without a header. The
 // colour count is not used, since a palette always has 256 entries.
-void skip_header(TextInput& input) {
-    for (int token = 0; token < 3; ++token) {
-        skip_white_space(input);
+bool skip_header(TextInput& input, HeaderReading& header) {
+    for (; header.tokens_skipped < 3; ++header.tokens_skipped) {
+        // A pause in the white space before a token goes on by skipping white space again. A
+        // pause inside the token must not: the white space that ends the token would be passed
+        // over, and the next token read as the rest of this one.
+        if (!header.in_token) {
+            skip_white_space(input);
+            if (paused(input)) {
+                return false;
+            }
+            header.in_token = true;
+        }
         skip_token(input);
+        if (paused(input)) {
+            return false;
+        }
+        header.in_token = false;
     }
+    return true;
+}
+
+void skip_header(TextInput& input) {
+    HeaderReading header;
+    skip_header(input, header);
 }
 
 namespace {
@@ -107,10 +133,11 @@ namespace {
 // octal digits, or decimal digits. It ends at the first byte that is not a digit of its base,
 // which stays in the input.
 
-// Accumulates the digits of Base that come next, digit after digit modulo 2 to the power 32
-// with no limit, and leaves the first other byte unread. Returns whether there was any digit.
+// Accumulates the digits of Base that come next into `number`, digit after digit modulo 2 to
+// the power 32 with no limit, and leaves the first other byte unread.
 template <unsigned Base>
-bool take_digits(TextInput& input, std::uint32_t& value) {
+void take_digits(TextInput& input, NumberReading& number) {
+    std::uint32_t value = number.value;
     bool any = false;
     while (fill(input)) {
         const unsigned char* p = input.next;
@@ -125,42 +152,64 @@ bool take_digits(TextInput& input, std::uint32_t& value) {
             break;
         }
     }
-    return any;
+    number.value = value;
+    number.any_digit = number.any_digit || any;
 }
 
-// Reads one number into `component`; false, leaving it as it was, when no digit comes.
-// Whatever a failed attempt took (a sign, a 0x prefix) stays taken.
-bool read_component(TextInput& input, std::int32_t& component) {
-    skip_white_space(input);
-    int byte = peek(input);
-    const bool negative = byte == '-';
-    // No white space may come between the sign and the digits.
-    if (byte == '+' || byte == '-') {
-        ++input.next;
-        byte = peek(input);
+// Reads `number` on from the step it has come to. Returns false where it paused, true once the
+// number has ended; whether it has a digit decides whether it is assigned. Whatever a failed
+// attempt took (a sign, a 0x prefix) stays taken.
+bool read_number(TextInput& input, NumberReading& number) {
+    using Step = NumberReading::Step;
+    // Each step begins with a look at the next byte, and pauses there if it has not come yet.
+    if (number.step == Step::white_space) {
+        skip_white_space(input);
+        const int byte = peek(input);
+        if (byte < 0 && paused(input)) {
+            return false;
+        }
+        // No white space may come between the sign and the digits.
+        if (byte == '+' || byte == '-') {
+            number.negative = byte == '-';
+            ++input.next;
+        }
+        number.step = Step::sign_taken;
     }
-    std::uint32_t value = 0;
-    bool any_digit = false;
-    if (byte == '0') {
-        ++input.next;
-        byte = peek(input);
+    if (number.step == Step::sign_taken) {
+        const int byte = peek(input);
+        if (byte < 0 && paused(input)) {
+            return false;
+        }
+        if (byte == '0') {
+            ++input.next;
+            number.step = Step::zero_taken;
+        } else {
+            number.step = Step::digits;
+        }
+    }
+    if (number.step == Step::zero_taken) {
+        const int byte = peek(input);
+        if (byte < 0 && paused(input)) {
+            return false;
+        }
         if (byte == 'x' || byte == 'X') {
             ++input.next;
-            any_digit = take_digits<16>(input, value);
+            number.base = 16;
         } else {
             // The leading 0 is itself an octal digit, so a lone 0 is zero, and 08 is 0 then 8.
-            take_digits<8>(input, value);
-            any_digit = true;
+            number.base = 8;
+            number.any_digit = true;
         }
+        number.step = Step::digits;
+    }
+    if (number.base == 8) {
+        take_digits<8>(input, number);
+    } else if (number.base == 16) {
+        take_digits<16>(input, number);
     } else {
-        any_digit = take_digits<10>(input, value);
+        take_digits<10>(input, number);
     }
-    if (!any_digit) {
-        return false;
-    }
-    // Negated modulo 2 to the power 32, then taken as two's complement.
-    component = static_cast<std::int32_t>(negative ? 0u - value : value);
-    return true;
+    return !paused(input);
 }
 
 }  // namespace
@@ -173,20 +222,33 @@ bool read_component(TextInput& input, std::int32_t& component) {
 // byte that can start no number (a comma, a letter, NUL, 0x80 and up) stops every later entry
 // at the same place, as the end of the input does; a sign or 0x followed by white space ends
 // only the entry it is met in, and the next number starts the next entry.
-int read_entry(TextInput& input, PaletteEntry& entry) {
-    if (fast_read_entry(input.next, input.end, entry)) {
+int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading) {
+    if (at_entry_start(reading) && fast_read_entry(input.next, input.end, entry)) {
         return 3;
     }
-    if (!read_component(input, entry.red)) {
-        return input.ended ? -1 : 0;
+    static constexpr std::int32_t PaletteEntry::*kComponents[] = {&PaletteEntry::red, &PaletteEntry::green,
+                                                                  &PaletteEntry::blue};
+    while (reading.components_assigned < 3) {
+        if (!read_number(input, reading.number)) {
+            return kReadingPaused;
+        }
+        const NumberReading number = reading.number;
+        reading.number = NumberReading{};
+        if (!number.any_digit) {
+            break;
+        }
+        // Negated modulo 2 to the power 32, then taken as two's complement.
+        entry.*kComponents[reading.components_assigned++] =
+            static_cast<std::int32_t>(number.negative ? 0u - number.value : number.value);
     }
-    if (!read_component(input, entry.green)) {
-        return 1;
-    }
-    if (!read_component(input, entry.blue)) {
-        return 2;
-    }
-    return 3;
+    const int assigned = reading.components_assigned;
+    reading = EntryReading{};
+    return assigned == 0 && input.ended ? -1 : assigned;
+}
+
+int read_entry(TextInput& input, PaletteEntry& entry) {
+    EntryReading reading;
+    return read_entry(input, entry, reading);
 }
 
 // Only a fast path reads in bulk; read_entry reads whatever it leaves.

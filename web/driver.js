@@ -13,9 +13,13 @@ const HueBridge = (() => {
   }
 
   function converter(module) {
-    // Writes one piece into the module's memory and has it read as far as the bytes decide.
+    // Addresses and sizes come out of the module as 32-bit integers, which JavaScript reads
+    // signed: above 2 GiB they would turn negative.
+    const unsigned = (value) => value >>> 0;
+
+    // Writes one piece into the module's memory and has it read whole.
     function push(bytes, last) {
-      const at = module.piece(bytes.length);
+      const at = unsigned(module.piece(bytes.length));
       if (at === 0) {
         throw new Error('the file needs more memory than the page can have');
       }
@@ -25,8 +29,8 @@ const HueBridge = (() => {
 
     function result() {
       const memory = module.memory.buffer;
-      const palette = new Uint8Array(memory, module.palette(), module.palette_size()).slice();
-      const components = new Int8Array(memory, module.components(), kEntries).slice();
+      const palette = new Uint8Array(memory, unsigned(module.palette()), unsigned(module.palette_size())).slice();
+      const components = new Int8Array(memory, unsigned(module.components()), kEntries).slice();
       const entries = [];
       for (let i = 0; i < kEntries; ++i) {
         const at = 24 + 4 * i;
@@ -67,15 +71,27 @@ const HueBridge = (() => {
       return { ...result(), bytesRead };
     }
 
-    // The module's memory in bytes: what it holds of the file, beside itself.
+    // The module's memory in bytes: itself and room for the largest piece.
     const memorySize = () => module.memory.buffer.byteLength;
 
     return { convert, memorySize };
   }
 
+  // A moment's wait, where timers run on time: in a hidden page they may wait a second.
+  const gather = () => new Promise((resolve) => {
+    if (typeof document !== 'undefined' && document.visibilityState === 'visible') {
+      setTimeout(resolve, 1);
+    } else {
+      resolve();
+    }
+  });
+
   // The pieces of a Blob or File as it streams in. Each piece is read into the same buffer,
   // which the consumer has copied before it asks for the next, so a file of any size costs
-  // the page one piece of memory.
+  // the page one piece of memory. A short piece with more of the file to come means it arrives
+  // more slowly than it is read: asked again at once, Chromium answers with the next 64 KiB or
+  // so, each answer leaving it a buffer to collect (a 4 GiB file read so raised the tab by 80
+  // MiB), so the next read waits a moment for a larger piece to gather.
   async function* pieces(blob, pieceSize = 1 << 20) {
     const stream = blob.stream();
     let reader;
@@ -85,17 +101,21 @@ const HueBridge = (() => {
       // A stream that cannot fill a given buffer hands out buffers of its own.
       reader = stream.getReader();
     }
+    const filling = reader instanceof ReadableStreamBYOBReader;
     let buffer = new ArrayBuffer(pieceSize);
+    let left = blob.size;
     try {
       for (;;) {
-        const { value, done } = reader instanceof ReadableStreamBYOBReader
-          ? await reader.read(new Uint8Array(buffer, 0, pieceSize))
-          : await reader.read();
+        const { value, done } = filling ? await reader.read(new Uint8Array(buffer, 0, pieceSize)) : await reader.read();
         if (done) {
           return;
         }
+        left -= value.length;
         yield value;
         buffer = value.buffer;
+        if (filling && value.length < pieceSize && left > 0) {
+          await gather();
+        }
       }
     } finally {
       await reader.cancel();

@@ -1,8 +1,8 @@
 // The WebAssembly module's interface to the page's script. The script writes each piece of the
-// file where piece() says and calls push(); the module keeps only what the reader has not yet
-// taken. It imports nothing: its memory grows by the instruction, not by a call out.
+// file where piece() says and calls push(), which reads it whole: the module keeps nothing of
+// a piece once push() returns, so its memory is that of the largest piece, whatever the file.
+// It imports nothing: its memory grows by the instruction, not by a call out.
 #include <cstddef>
-#include <cstring>
 
 #include "fast_paths/fast_paths.h"
 #include "palette_report.h"
@@ -15,15 +15,11 @@ constexpr std::size_t kPageSize = 64 * 1024;
 
 constinit PaletteReport run{};
 
-// The bytes the reader has not taken yet, from the start of the heap.
-unsigned char* const held = &__heap_base;
-std::size_t held_size = 0;
-// A call that needed more than the bytes at hand runs again only once they have doubled, so
-// that a number or token that spans many pieces is not read again at every piece.
-std::size_t retry_at = 0;
+// Each piece in turn, from the start of the heap.
+unsigned char* const piece_bytes = &__heap_base;
 
 bool make_room(std::size_t size) {
-    const std::size_t needed = reinterpret_cast<std::size_t>(held) + size;
+    const std::size_t needed = reinterpret_cast<std::size_t>(piece_bytes) + size;
     const std::size_t have = __builtin_wasm_memory_size(0) * kPageSize;
     if (needed <= have) {
         return true;
@@ -38,25 +34,18 @@ bool make_room(std::size_t size) {
 
 HUEBRIDGE_EXPORT("begin") void begin() {
     begin_report(run);
-    held_size = 0;
-    retry_at = 0;
 }
 
-// Where the script writes the next `size` bytes; null when memory cannot grow that far.
+// Where the script writes the next `size` bytes; null when memory cannot grow that far. The
+// script reads addresses and sizes unsigned, since they may pass 2 to the power 31.
 HUEBRIDGE_EXPORT("piece") unsigned char* piece(std::size_t size) {
-    return make_room(held_size + size) ? held + held_size : nullptr;
+    return make_room(size) ? piece_bytes : nullptr;
 }
 
-// Takes the `size` bytes written at piece(); `last` says the file ends after them. Returns
+// Reads the `size` bytes written at piece(); `last` says the file ends after them. Returns
 // whether the palette is complete, after which the rest of the file is not needed.
 HUEBRIDGE_EXPORT("push") bool push(std::size_t size, bool last) {
-    held_size += size;
-    if (run.stop == ReadingStop::unfinished && (last || held_size >= retry_at)) {
-        const std::size_t taken = report_bytes(run, held, held_size, last);
-        held_size -= taken;
-        std::memmove(held, held + taken, held_size);
-        retry_at = 2 * held_size;
-    }
+    report_bytes(run, piece_bytes, size, last);
     return run.stop != ReadingStop::unfinished;
 }
 

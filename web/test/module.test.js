@@ -5,6 +5,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
+const { execFileSync } = require('node:child_process');
 const HueBridge = require('../driver.js');
 const path = require('node:path');
 const { environment, header, palette, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs } = require('./support.js');
@@ -93,6 +95,45 @@ test('white space before the palette is not held, however long', async () => {
   assert.equal(result.stop.line, 48 * (white.length / 8) + 259);
   // One piece and the module itself, not the 48 MiB before the palette.
   assert.ok(converter.memorySize() <= 4 << 20, `${converter.memorySize()} bytes of module memory`);
+});
+
+test('no run of bytes is held, however long: a token, NUL bytes or a number\'s digits', async () => {
+  const converter = await HueBridge.load(moduleBytes);
+  const run = (bytes) => Buffer.alloc(16 << 20, bytes);
+  // The run stands in place of the signature; the rest of the header and the colours follow it.
+  const rest = Buffer.from(`\n0100\n256\n${palette(256)}`);
+  const inputs = withNativeOutputs([
+    { name: 'token.pal', bytes: Buffer.concat([run('A'), rest]) },
+    { name: 'nul.pal', bytes: Buffer.concat([run(0), rest]) },
+    { name: 'digits.pal', bytes: Buffer.concat([Buffer.from(`${header}1`), run('0123456789'), Buffer.from(` 2 3\n${palette(255)}`)]) },
+  ]);
+  for (const input of inputs) {
+    const result = await converter.convert(piecesOf(input.bytes, 1 << 20));
+    assert.deepEqual(Buffer.from(result.palette), input.expected, input.name);
+    assert.equal(result.stop.kind, 'all entries', input.name);
+    // One piece and the module itself, not the 16 MiB of the run.
+    assert.ok(converter.memorySize() <= 2 << 20, `${input.name}: ${converter.memorySize()} bytes of module memory`);
+  }
+});
+
+test('a 4 GiB sparse file converts as the command line converts it, its length past 32 bits', async () => {
+  const converter = await HueBridge.load(moduleBytes);
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-sparse-'));
+  try {
+    const file = path.join(directory, 'sparse.pal');
+    // Made at run time, and sparse: it takes no room on the disk.
+    fs.closeSync(fs.openSync(file, 'w'));
+    fs.truncateSync(file, 4 * 2 ** 30);
+    const result = await converter.convert(fs.createReadStream(file, { highWaterMark: 1 << 20 }));
+    execFileSync(environment('HUEBRIDGE_NATIVE'), [file]);
+    assert.deepEqual(Buffer.from(result.palette), fs.readFileSync(`${file}.ms`));
+    assert.equal(result.stop.kind, 'end of file');
+    assert.equal(result.stop.offset, 4 * 2 ** 30);
+    assert.equal(result.stop.column, 4 * 2 ** 30 + 1);
+    assert.ok(converter.memorySize() <= 2 << 20, `${converter.memorySize()} bytes of module memory`);
+  } finally {
+    fs.rmSync(directory, { recursive: true, force: true });
+  }
 });
 
 // The raw module calls, without the driver's promises, so that many conversions stay quick:
