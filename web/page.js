@@ -64,7 +64,7 @@
       const offered = shortened(output);
       return {
         name: offered,
-        note: ['The name is too long for the browser to save (over 244 bytes), so it is offered as ',
+        note: ['Chromium cancels the download of a name over 244 bytes, so it is offered as ',
           named(savedName(offered)), '.'],
       };
     }
@@ -74,9 +74,9 @@
     }
     return {
       name: output,
-      note: ['The browser saves it as ', named(saved),
-        ': it does not keep a dot at the start of a name, some characters (such as "<>\\:*?|" and control' +
-        ' characters), or white space at either end.'],
+      note: ['Chromium saves it as ', named(saved),
+        ': it drops dots at the start of a name, and replaces some characters (such as "<>\\:*?|" and' +
+        ' control characters) and white space or "~" at either end.'],
     };
   }
 

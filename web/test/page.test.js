@@ -148,21 +148,21 @@ test('dropped files convert in order too, a folder among them said to be one', a
   assert.deepEqual(session.problems, []);
 });
 
-// Names that Chromium saves otherwise, with what the page says of each; measured on Linux.
+// Names that Chromium saves otherwise, with what the page says of each, as measured on Linux.
 const renamed = [
   { name: 'plain name.pal', saved: 'plain name.pal.ms', note: null },
-  { name: '.pal', saved: 'pal.ms', note: /^The browser saves it as pal\.ms: / },
-  { name: '..hidden.pal', saved: 'hidden.pal.ms', note: /^The browser saves it as hidden\.pal\.ms: / },
-  { name: 'a"b<c>d\\e:f*g?h|i.pal', saved: 'a_b_c_d_e_f_g_h_i.pal.ms', note: /^The browser saves it as a_b_c_d_e_f_g_h_i\.pal\.ms: / },
-  { name: 'tab\there\x01.pal', saved: 'tab_here_.pal.ms', note: /^The browser saves it as tab_here_\.pal\.ms: / },
-  { name: ' ~lead.pal', saved: '_~lead.pal.ms', note: /^The browser saves it as _~lead\.pal\.ms: / },
-  { name: '~tilde~.pal', saved: '_tilde~.pal.ms', note: /^The browser saves it as _tilde~\.pal\.ms: / },
-  { name: 'zero\u200bwidth.pal', saved: 'zero_width.pal.ms', note: /^The browser saves it as zero_width\.pal\.ms: / },
+  { name: '.pal', saved: 'pal.ms', note: /^Chromium saves it as pal\.ms: / },
+  { name: '..hidden.pal', saved: 'hidden.pal.ms', note: /^Chromium saves it as hidden\.pal\.ms: / },
+  { name: 'a"b<c>d\\e:f*g?h|i.pal', saved: 'a_b_c_d_e_f_g_h_i.pal.ms', note: /^Chromium saves it as a_b_c_d_e_f_g_h_i\.pal\.ms: / },
+  { name: 'tab\there\x01.pal', saved: 'tab_here_.pal.ms', note: /^Chromium saves it as tab_here_\.pal\.ms: / },
+  { name: ' ~lead.pal', saved: '_~lead.pal.ms', note: /^Chromium saves it as _~lead\.pal\.ms: / },
+  { name: '~tilde~.pal', saved: '_tilde~.pal.ms', note: /^Chromium saves it as _tilde~\.pal\.ms: / },
+  { name: 'zero\u200bwidth.pal', saved: 'zero_width.pal.ms', note: /^Chromium saves it as zero_width\.pal\.ms: / },
   { name: 'grün パレット.pal', saved: 'grün パレット.pal.ms', note: null },
   { name: `${'n'.repeat(237)}.pal`, saved: `${'n'.repeat(237)}.pal.ms`, note: null },
   { name: `${'n'.repeat(238)}.pal`, saved: `${'n'.repeat(238)}.pa.ms`,
-    note: /^The name is too long for the browser to save \(over 244 bytes\), so it is offered as n{238}\.pa\.ms\.$/ },
-  { name: `${'é'.repeat(120)}.pal`, saved: `${'é'.repeat(120)}..ms`, note: /^The name is too long/ },
+    note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as n{238}\.pa\.ms\.$/ },
+  { name: `${'é'.repeat(120)}.pal`, saved: `${'é'.repeat(120)}..ms`, note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as é{120}\.\.ms\.$/ },
 ];
 
 test('the page says when the browser saves a download under another name, and which', async () => {

@@ -118,6 +118,7 @@ test('a failure clears the result and says what went wrong, in a user\'s words',
     assert.deepEqual(shown.files, [], what);
     assert.equal(await session.page.$('#files a[href^="blob:"]'), null, what);
   }
+  await session.page.evaluate(() => document.getElementById('stash').remove());
   assert.deepEqual(session.problems, []);
 });
 
