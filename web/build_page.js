@@ -32,6 +32,8 @@ const zipLibrary = [
 const style = read('page.css');
 const script = [
   read('driver.js'),
+  read('colour_grid.js'),
+  read('saved_names.js'),
   zipLibrary,
   `const kModuleBase64 = '${fs.readFileSync(moduleFile).toString('base64')}';`,
   read('page.js'),

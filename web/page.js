@@ -4,7 +4,7 @@
   const $ = (id) => document.getElementById(id);
   const input = $('file');
   const drop = $('drop');
-  const grid = $('grid');
+  const grid = ColourGrid.create($('grid'), $('detail'));
 
   // Text with file names in it; each name is isolated, so that no name reorders the words around it.
   const named = (name) => {
@@ -14,7 +14,6 @@
   };
   const say = (element, ...parts) => element.replaceChildren(...parts);
 
-  const hex = (value) => value.toString(16).toUpperCase().padStart(2, '0');
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
   const sentence = (text) => text.charAt(0).toUpperCase() + text.slice(1) + '.';
 
@@ -36,138 +35,6 @@
     drop.classList.add('off');
     document.body.dataset.unsupported = '';
   });
-
-  // What Chromium saves a download as, measured on Linux: these characters become '_', dots
-  // at either end are dropped, then white space or '~' as the first or the last character
-  // becomes '_'; a name of more than 244 bytes of UTF-8 is not saved at all.
-  const kReplaced = /["*:<>?\\|/\p{Cc}\p{Cf}\p{Noncharacter_Code_Point}]/gu;
-  const kLongest = 244;
-  const utf8Length = (text) => new TextEncoder().encode(text).length;
-
-  function savedName(name) {
-    return name.replace(kReplaced, '_').replace(/^\.+|\.+$/g, '')
-      .replace(/^[\p{White_Space}~]|[\p{White_Space}~]$/gu, '_');
-  }
-
-  // A name short enough to be saved: its start cut, a whole character at a time, before ".ms".
-  function shortened(name) {
-    const characters = [...name.slice(0, -'.ms'.length)];
-    while (utf8Length(characters.join('') + '.ms') > kLongest) {
-      characters.pop();
-    }
-    return characters.join('') + '.ms';
-  }
-
-  // The name given to the browser, and a sentence when it is not the command line's.
-  function downloadName(output) {
-    if (utf8Length(savedName(output)) > kLongest) {
-      const offered = shortened(output);
-      return {
-        name: offered,
-        note: ['Chromium cancels the download of a name over 244 bytes, so it is offered as ',
-          named(savedName(offered)), '.'],
-      };
-    }
-    const saved = savedName(output);
-    if (saved === output) {
-      return { name: output, note: null };
-    }
-    return {
-      name: output,
-      note: ['Chromium saves it as ', named(saved),
-        ': it drops dots at the start of a name, and replaces some characters (such as "<>\\:*?|" and' +
-        ' control characters) and white space or "~" at either end.'],
-    };
-  }
-
-  const swatches = [];
-  for (let i = 0; i < 256; ++i) {
-    const swatch = document.createElement('button');
-    swatch.type = 'button';
-    swatch.className = 'swatch';
-    swatch.dataset.entry = String(i);
-    swatch.tabIndex = i === 0 ? 0 : -1;
-    grid.append(swatch);
-    swatches.push(swatch);
-  }
-
-  function describe(i, entry) {
-    const carried = entry.components < 3
-      ? `, ${entry.components <= 0 ? 'all components' : `${3 - entry.components} of 3 components`} carried over`
-      : '';
-    return `Entry ${i + 1} of 256: red ${entry.red}, green ${entry.green}, blue ${entry.blue}` +
-      ` (#${hex(entry.red)}${hex(entry.green)}${hex(entry.blue)})${carried}`;
-  }
-
-  function showDetail(event) {
-    const swatch = event.target.closest('.swatch');
-    if (swatch && swatch.getAttribute('aria-label')) {
-      $('detail').textContent = swatch.getAttribute('aria-label');
-    }
-  }
-  grid.addEventListener('focusin', showDetail);
-  grid.addEventListener('mouseover', showDetail);
-  grid.addEventListener('focusout', (event) => {
-    if (!grid.contains(event.relatedTarget) && !grid.matches(':hover')) {
-      $('detail').textContent = '';
-    }
-  });
-  grid.addEventListener('mouseleave', () => {
-    const focused = grid.contains(document.activeElement) ? document.activeElement : null;
-    $('detail').textContent = focused ? focused.getAttribute('aria-label') : '';
-  });
-
-  // One tab stop for the whole grid: the swatch last moved to, by the keys or by a click.
-  function makeTabStop(swatch) {
-    for (const other of grid.querySelectorAll('[tabindex="0"]')) {
-      other.tabIndex = -1;
-    }
-    swatch.tabIndex = 0;
-  }
-  grid.addEventListener('focusin', (event) => {
-    if (event.target.classList.contains('swatch')) {
-      makeTabStop(event.target);
-    }
-  });
-  // Some browsers do not focus a button that is clicked.
-  grid.addEventListener('click', (event) => {
-    const swatch = event.target.closest('.swatch');
-    if (swatch) {
-      makeTabStop(swatch);
-      swatch.focus();
-    }
-  });
-  grid.addEventListener('keydown', (event) => {
-    const at = swatches.indexOf(document.activeElement);
-    if (at < 0) {
-      return;
-    }
-    const moves = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -16, ArrowDown: 16, Home: -at, End: 255 - at };
-    if (!(event.key in moves)) {
-      return;
-    }
-    event.preventDefault();
-    swatches[Math.min(255, Math.max(0, at + moves[event.key]))].focus();
-  });
-
-  function showColours(name, result) {
-    say($('colours-name'), name);
-    let carried = 0;
-    result.entries.forEach((entry, i) => {
-      const swatch = swatches[i];
-      swatch.style.backgroundColor = `rgb(${entry.red}, ${entry.green}, ${entry.blue})`;
-      swatch.classList.toggle('carried', entry.components < 3);
-      const label = describe(i, entry);
-      swatch.setAttribute('aria-label', label);
-      swatch.title = label;
-      carried += entry.components < 3 ? 1 : 0;
-    });
-    $('carried-text').textContent = carried === 0
-      ? 'Every entry was read from the file.'
-      : `${carried} of 256 entries keep values carried over from before: fewer than three numbers were read for them.`;
-    $('carried').classList.toggle('none', carried === 0);
-    $('detail').textContent = '';
-  }
 
   // The blob: URLs of what is shown, given back when it is replaced.
   let urls = [];
@@ -193,22 +60,38 @@
     for (const other of $('files').children) {
       other.classList.toggle('selected', other === item);
     }
-    showColours(name, result);
+    $('colours-name').textContent = name;
+    const carried = grid.show(result.entries);
+    $('carried-text').textContent = carried === 0
+      ? 'Every entry was read from the file.'
+      : `${carried} of 256 entries keep values carried over from before: fewer than three numbers were read for them.`;
+    $('carried').classList.toggle('none', carried === 0);
+  }
+
+  // The sentence beside a download whose name Chromium changes.
+  function savedAs({ saved, change }) {
+    if (change === 'too long') {
+      return [`Chromium cancels the download of a name over ${SavedNames.kLongest} bytes, so it is offered as `,
+        named(saved), '.'];
+    }
+    return ['Chromium saves it as ', named(saved),
+      ': it drops dots at the start of a name, and replaces some characters (such as "<>\\:*?|" and' +
+      ' control characters) and white space or "~" at either end.'];
   }
 
   function listConverted(name, result) {
     const item = $('file-item').content.firstElementChild.cloneNode(true);
     const output = `${name}.ms`;
-    const offered = downloadName(output);
+    const offered = SavedNames.forDownload(output);
     item.querySelector('.name bdi').textContent = name;
     item.querySelector('.stop').textContent = sentence(HueBridge.stopSentence(result));
     const anchor = item.querySelector('.download');
     link(anchor, new Blob([result.palette], { type: 'application/octet-stream' }));
-    anchor.download = offered.name;
+    anchor.download = offered.offered;
     anchor.querySelector('bdi').textContent = output;
     item.querySelector('.size').textContent = `(${bytes(result.palette.length)})`;
-    if (offered.note) {
-      say(item.querySelector('.saved-as'), ...offered.note);
+    if (offered.change) {
+      say(item.querySelector('.saved-as'), ...savedAs(offered));
       item.querySelector('.saved-as').hidden = false;
     }
     item.querySelector('.pick').addEventListener('click', () => select(item, name, result));
