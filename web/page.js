@@ -212,6 +212,9 @@
       select(done[0].item, done[0].name, done[0].result);
       if (done.length > 1) {
         await offerZip(done, signal);
+        if (signal.aborted) {
+          return;
+        }
       }
       $('result').hidden = false;
     }
