@@ -145,25 +145,45 @@ test('a browser without WebAssembly is told so at load, before any file is chose
 
 test('a name with a right-to-left override reorders none of the page\'s own words', async () => {
   const input = named('\u202Eevil.pal', crafted[0].bytes);
-  await session.choose(input.file);
-  const layout = await session.page.evaluate(() => {
+  // Every text on the page that holds the override, each isolated by a <bdi>.
+  const unisolated = () => session.page.evaluate(() => {
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-    const unisolated = [];
+    const found = [];
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       const isolated = node.parentElement.closest('bdi');
       if (node.data.includes('\u202E') && (!isolated || getComputedStyle(isolated).unicodeBidi !== 'isolate')) {
-        unisolated.push(node.parentElement.id || node.parentElement.className);
+        found.push(node.parentElement.id || node.parentElement.className);
       }
     }
-    // The status's own words stay on either side of the name, in reading order.
+    return found;
+  });
+
+  await session.choose(input.file);
+  assert.deepEqual(await unisolated(), []);
+  // The status's own words stay on either side of the name, in reading order.
+  const layout = await session.page.evaluate(() => {
     const status = document.getElementById('status');
     const box = (node) => { const range = document.createRange(); range.selectNodeContents(node); return range.getBoundingClientRect(); };
     const [before, name, after] = status.childNodes;
-    return { unisolated, status: status.textContent, order: [box(before).left < box(name).left, box(name).right <= box(after).left + 1] };
+    return { status: status.textContent, order: [box(before).left < box(name).left, box(name).right <= box(after).left + 1] };
   });
-  assert.deepEqual(layout.unisolated, []);
   assert.match(layout.status, /^Converted \u202Eevil\.pal: /);
   assert.deepEqual(layout.order, [true, true]);
+
+  // With another file, in the list, the note on the saved name and the status; and as a failure.
+  await session.choose([input.file, craftedInput('comma.pal').file]);
+  assert.equal((await session.shown()).files.length, 2);
+  assert.deepEqual(await unisolated(), []);
+  const folder = path.join(path.dirname(input.file), '\u202Esprites');
+  fs.mkdirSync(folder);
+  const cdp = await session.page.createCDPSession();
+  const before = await session.runCount();
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await cdp.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data: { items: [], files: [folder], dragOperationsMask: 1 } });
+  }
+  await session.waitForRun(before);
+  assert.equal((await session.shown()).status, '\u202Esprites is a folder, not a file.');
+  assert.deepEqual(await unisolated(), []);
   assert.deepEqual(session.problems, []);
 });
 
