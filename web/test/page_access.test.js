@@ -203,12 +203,16 @@ test('a choice is announced, and the file input says what it took', async () => 
 test('the page fits any width, and a screenshot of it is saved', async () => {
   const vga = fs.readFileSync(path.join(environment('HUEBRIDGE_EXAMPLES'), 'vga16.pal'));
   const [one, two] = withNativeOutputs([{ name: 'vga16.pal', bytes: vga }, crafted.find((c) => c.name === 'full.pal')]);
-  await session.choose([one.file, two.file]);
+  // A long name without a break, and one that Chromium saves otherwise, beside them.
+  const long = named(`${'n'.repeat(200)}.pal`, vga);
+  const renamed = named('a:b*c.pal', vga);
+  await session.choose([one.file, long.file, renamed.file]);
   for (const width of [320, 480, 800, 1280]) {
     await session.page.setViewport({ width, height: 900 });
     const overflow = await session.page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
     assert.ok(overflow <= 0, `${overflow} pixels too wide at ${width}`);
   }
+  await session.choose([one.file, two.file]);
   await session.page.setViewport({ width: 760, height: 900 });
   await session.page.mouse.move(0, 0);
   await session.page.evaluate(() => document.activeElement.blur());
