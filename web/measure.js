@@ -157,7 +157,7 @@ async function main() {
     console.log('problems:', problems);
   }
 
-  // Two sizes of white space before the palette: memory that stays flat does not grow with it.
+  // Three sizes of white space before the palette: memory that stays flat does not grow with it.
   const white = Buffer.alloc(1 << 20, ' \t\r\n\v\f  ');
   const inputs = [['3 KB palette', typicalFile]];
   for (const mebibytes of [16, 256, 1024]) {
