@@ -91,8 +91,10 @@ const HueBridge = (() => {
   // the page one piece of memory. A short piece with more of the file to come means it arrives
   // more slowly than it is read: asked again at once, Chromium answers with the next 64 KiB or
   // so, each answer leaving it a buffer to collect (a 4 GiB file read so raised the tab by 80
-  // MiB), so the next read waits a moment for a larger piece to gather.
-  async function* pieces(blob, pieceSize = 1 << 20) {
+  // MiB), so the next read waits a moment for a larger piece to gather. Once `signal` aborts,
+  // the stream is cancelled and a read still pending is given up, even one that would never
+  // settle.
+  async function* pieces(blob, pieceSize = 1 << 20, signal = undefined) {
     const stream = blob.stream();
     let reader;
     try {
@@ -102,11 +104,20 @@ const HueBridge = (() => {
       reader = stream.getReader();
     }
     const filling = reader instanceof ReadableStreamBYOBReader;
+    const abandoned = new Promise((_, reject) => {
+      signal?.addEventListener('abort', () => {
+        reject(signal.reason);
+        reader.cancel().catch(() => {});
+      }, { once: true });
+    });
+    abandoned.catch(() => {});
     let buffer = new ArrayBuffer(pieceSize);
     let left = blob.size;
     try {
       for (;;) {
-        const { value, done } = filling ? await reader.read(new Uint8Array(buffer, 0, pieceSize)) : await reader.read();
+        signal?.throwIfAborted();
+        const read = filling ? reader.read(new Uint8Array(buffer, 0, pieceSize)) : reader.read();
+        const { value, done } = await Promise.race([read, abandoned]);
         if (done) {
           return;
         }
@@ -118,7 +129,9 @@ const HueBridge = (() => {
         }
       }
     } finally {
-      await reader.cancel();
+      if (!signal?.aborted) {
+        await reader.cancel();
+      }
     }
   }
 
