@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-void advance(TextPosition& position, const unsigned char* bytes, std::size_t size) {
+void advance_position(TextPosition& position, const unsigned char* bytes, std::size_t size) {
     // Counted without a branch per byte, into a byte per stretch of 255, so that the compiler
     // can count a vector's width of bytes with one add.
     std::uint64_t line_feeds = 0;
@@ -31,6 +29,8 @@ void advance(TextPosition& position, const unsigned char* bytes, std::size_t siz
     position.column = 1 + (size - line_start);
 }
 
+namespace {
+
 // Positions in the piece at hand. `position` stands for the byte at `counted`: lines are counted
 // only as far as a position is wanted, and once over each byte.
 struct PiecePositions {
@@ -40,7 +40,7 @@ struct PiecePositions {
 
     const TextPosition& at(const unsigned char* byte) {
         const auto offset = static_cast<std::size_t>(byte - bytes);
-        advance(position, bytes + counted, offset - counted);
+        advance_position(position, bytes + counted, offset - counted);
         counted = offset;
         return position;
     }
@@ -61,19 +61,29 @@ void finish(PaletteReport& run, int last_result, bool ended_at_file_end, const u
     write_trailer(run.palette);
 }
 
-// Takes the plain lines ahead in bulk, as the command line reads them; they never need bytes
-// beyond these, nor end the input. Returns whether it took any.
-bool take_plain_lines(PaletteReport& run, TextInput& input) {
-    PaletteEntry last = run.entry;
-    const int plain = read_plain_entries(input, last, reserve_entries(run.palette, kPaletteEntries - run.entries_read));
-    if (plain <= 0) {
-        return false;
+// Keeps the first bytes of the file.
+void note_head(ReadingNotes& notes, const TextPosition& position, const unsigned char* bytes, std::size_t size) {
+    if (position.offset < sizeof notes.head) {
+        const std::size_t room = sizeof notes.head - static_cast<std::size_t>(position.offset);
+        const std::size_t kept = std::min(room, size);
+        std::memcpy(notes.head + position.offset, bytes, kept);
+        notes.head_size += static_cast<unsigned>(kept);
     }
-    commit_entries(run.palette, plain);
-    std::memset(run.components + run.entries_read, 3, static_cast<std::size_t>(plain));
-    run.entries_read += plain;
-    run.entry = last;
-    return true;
+}
+
+// Counts the token's bytes in [from, to), and keeps its first ones.
+void note_token_bytes(TokenNote& token, const unsigned char* from, const unsigned char* to) {
+    const auto size = static_cast<std::size_t>(to - from);
+    if (token.length < sizeof token.first) {
+        const std::size_t kept = std::min(sizeof token.first - static_cast<std::size_t>(token.length), size);
+        std::memcpy(token.first + token.length, from, kept);
+    }
+    token.length += size;
+}
+
+// Where more bytes are to come than those at hand, and the reader has used them all.
+bool waiting(const TextInput& input) {
+    return !input.ended && input.next == input.end;
 }
 
 }  // namespace
@@ -100,22 +110,51 @@ std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::si
         run.stop_at = positions.at(ended_at_file_end ? bytes + size : static_cast<const unsigned char*>(end_of_text));
     };
 
-    if (!run.header_skipped) {
-        if (!skip_header(input, run.header)) {
+    ReadingNotes& notes = run.notes;
+    note_head(notes, run.position, bytes, size);
+    // The white space before a token or an entry is skipped here, where its reading would skip
+    // it, so that the notes can say where the token or the entry starts.
+    while (!run.header_skipped) {
+        TokenNote& token = notes.tokens[run.header.tokens_skipped];
+        if (!run.header.in_token) {
+            skip_white_space(input);
+            if (waiting(input)) {
+                positions.at(input.next);
+                return size;
+            }
+            if (input.ended && !run.ended) {
+                note_end();
+            }
+            // Past the end of the input, a token is empty and stands where the input ended.
+            token.at = run.ended ? run.stop_at : positions.at(input.next);
+        }
+        const unsigned char* const from = input.next;
+        const bool skipped = skip_header_token(input, run.header);
+        // A token that a 0x1A byte ends stops before it, though the input is used up.
+        const void* end_of_text = input.ended && input.next != from ? std::memchr(from, kEndOfText, static_cast<std::size_t>(input.next - from)) : nullptr;
+        note_token_bytes(token, from, end_of_text != nullptr ? static_cast<const unsigned char*>(end_of_text) : input.next);
+        if (!skipped) {
             positions.at(input.next);
             return size;
         }
-        run.header_skipped = true;
-        if (input.ended) {
-            note_end();
+        if (run.header.tokens_skipped == 3) {
+            run.header_skipped = true;
         }
     }
+    if (input.ended && !run.ended) {
+        note_end();
+    }
     while (run.stop == ReadingStop::unfinished) {
-        if (at_entry_start(run.entry_reading) && !run.ended && take_plain_lines(run, input)) {
-            if (run.entries_read == kPaletteEntries) {
-                finish(run, 3, false, input.next, positions.at(input.next));
+        const int index = run.entries_read;
+        if (at_entry_start(run.entry_reading)) {
+            skip_white_space(input);
+            if (waiting(input)) {
+                break;
             }
-            continue;
+            if (input.ended && !run.ended) {
+                note_end();
+            }
+            notes.entry_at[index] = run.ended ? run.stop_at : positions.at(input.next);
         }
         const int result = read_entry(input, run.entry, run.entry_reading);
         if (result == kReadingPaused) {
@@ -124,7 +163,9 @@ std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::si
         if (input.ended && !run.ended) {
             note_end();
         }
-        run.components[run.entries_read] = static_cast<signed char>(result);
+        run.components[index] = static_cast<signed char>(result);
+        notes.values[index] = run.entry;
+        notes.forms[index] = run.entry_reading.forms;
         write_entry(run.palette, run.entry);
         if (++run.entries_read == kPaletteEntries) {
             finish(run, result, ended_at_file_end, input.next, positions.at(input.next));
