@@ -166,6 +166,7 @@ std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::si
         run.components[index] = static_cast<signed char>(result);
         notes.values[index] = run.entry;
         notes.forms[index] = run.entry_reading.forms;
+        notes.end_line[index] = run.ended ? run.stop_at.line : positions.at(input.next).line;
         write_entry(run.palette, run.entry);
         if (++run.entries_read == kPaletteEntries) {
             finish(run, result, ended_at_file_end, input.next, positions.at(input.next));

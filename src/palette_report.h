@@ -33,10 +33,12 @@ struct ReadingNotes {
     unsigned head_size = 0;
     TokenNote tokens[3];
     // Each entry as read, at full width; how its numbers were written (NumberForm, two bits per
-    // component assigned); and where its first number starts, or where the input ended.
+    // component assigned); where its first number starts, or where the input ended; and the
+    // line of the byte just after its last number.
     PaletteEntry values[kPaletteEntries];
     unsigned char forms[kPaletteEntries] = {};
     TextPosition entry_at[kPaletteEntries];
+    std::uint64_t end_line[kPaletteEntries] = {};
 };
 
 // Why the reading ended where it did.

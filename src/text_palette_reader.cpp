@@ -231,15 +231,15 @@ bool read_number(TextInput& input, NumberReading& number) {
 // unless the input has ended.
 NumberForm form_of(const TextInput& input, const NumberReading& number) {
     if (number.base == 16) {
-        return hexadecimal;
+        return NumberForm::hexadecimal;
     }
     if (number.base != 8) {
-        return plain_decimal;
+        return NumberForm::plain_decimal;
     }
     if (input.next != input.end && (*input.next == '8' || *input.next == '9')) {
-        return cut_at_eight_or_nine;
+        return NumberForm::cut_at_eight_or_nine;
     }
-    return number.value != 0 ? leading_zero : plain_decimal;
+    return number.value != 0 ? NumberForm::leading_zero : NumberForm::plain_decimal;
 }
 
 }  // namespace
@@ -254,7 +254,7 @@ NumberForm form_of(const TextInput& input, const NumberReading& number) {
 // only the entry it is met in, and the next number starts the next entry.
 int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading) {
     if (at_entry_start(reading)) {
-        reading.forms = plain_decimal;
+        reading.forms = 0;
         if (fast_read_entry(input.next, input.end, entry)) {
             return 3;
         }
@@ -273,7 +273,8 @@ int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading) {
         // Negated modulo 2 to the power 32, then taken as two's complement.
         entry.*kComponents[reading.components_assigned] =
             static_cast<std::int32_t>(number.negative ? 0u - number.value : number.value);
-        reading.forms = static_cast<unsigned char>(reading.forms | form_of(input, number) << 2 * reading.components_assigned);
+        const auto form = static_cast<unsigned>(form_of(input, number));
+        reading.forms = static_cast<unsigned char>(reading.forms | form << 2 * reading.components_assigned);
         ++reading.components_assigned;
     }
     const int assigned = reading.components_assigned;

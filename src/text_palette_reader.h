@@ -49,13 +49,13 @@ struct EntryReading {
 };
 
 // How a number was written. The fast paths read plain decimal numbers only.
-enum NumberForm : unsigned char {
-    plain_decimal = 0,
+enum class NumberForm : unsigned char {
+    plain_decimal,
     // A 0 followed by octal digits worth more than zero: 010 is 8.
-    leading_zero = 1,
-    hexadecimal = 2,
+    leading_zero,
+    hexadecimal,
     // An octal number that ended at a digit 8 or 9, which starts the next number: 08 is 0, then 8.
-    cut_at_eight_or_nine = 3,
+    cut_at_eight_or_nine,
 };
 
 inline NumberForm number_form(unsigned char forms, int component) {

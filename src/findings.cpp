@@ -1,0 +1,371 @@
+// Findings drawn from the report of a reading. The reading rules are the reader's alone: what is
+// judged here is what the reader met and did, as the report kept it.
+#include "findings.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text_bytes.h"
+
+namespace {
+
+bool starts_with(const unsigned char* bytes, std::size_t size, const char* text, std::size_t length) {
+    return size >= length && std::memcmp(bytes, text, length) == 0;
+}
+
+template <std::size_t N>
+bool starts_with(const unsigned char* bytes, std::size_t size, const char (&text)[N]) {
+    return starts_with(bytes, size, text, N - 1);
+}
+
+// Whether the bytes alternate as ASCII text in UTF-16 or UTF-32 does: `width` bytes to a
+// character, one of them non-zero and the others zero, over the first eight bytes.
+bool wide_ascii(const unsigned char* head, std::size_t size, std::size_t width) {
+    if (size < 8) {
+        return false;
+    }
+    for (const std::size_t text_at : {std::size_t{0}, width - 1}) {
+        bool all = true;
+        for (std::size_t i = 0; i < 8; ++i) {
+            all = all && (i % width == text_at) == (head[i] != 0);
+        }
+        if (all) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The kind of the file when its first bytes show it is something else than a text palette.
+bool other_kind_of_file(const ReadingNotes& notes, FindingKind& kind) {
+    const unsigned char* const head = notes.head;
+    const std::size_t size = notes.head_size;
+    if (starts_with(head, size, "\x89PNG\r\n\x1a\n")) {
+        kind = FindingKind::png_image;
+    } else if (starts_with(head, size, "GIF87a") || starts_with(head, size, "GIF89a")) {
+        kind = FindingKind::gif_image;
+    } else if (starts_with(head, size, "\xff\xd8\xff")) {
+        kind = FindingKind::jpeg_image;
+    } else if (starts_with(head, size, "BM") && size >= 10 && (head[6] | head[7] | head[8] | head[9]) == 0) {
+        // Its reserved fields, zero in every bitmap, keep a text that begins with "BM" apart.
+        kind = FindingKind::bmp_image;
+    } else if (starts_with(head, size, "PK\x03\x04") || starts_with(head, size, "PK\x05\x06")) {
+        kind = FindingKind::zip_archive;
+    } else if (starts_with(head, size, "RIFF") && size >= 12 && std::memcmp(head + 8, "PAL ", 4) == 0) {
+        kind = FindingKind::riff_palette;
+    } else if (starts_with(head, size, "GIMP Palette")) {
+        kind = FindingKind::gimp_palette;
+    } else if (starts_with(head, size, "\xff\xfe\0\0", 4) || starts_with(head, size, "\0\0\xfe\xff", 4) ||
+               wide_ascii(head, size, 4)) {
+        kind = FindingKind::utf32_text;
+    } else if (starts_with(head, size, "\xff\xfe") || starts_with(head, size, "\xfe\xff") || wide_ascii(head, size, 2)) {
+        kind = FindingKind::utf16_text;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::size_t kept(const TokenNote& token) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(token.length, sizeof token.first));
+}
+
+bool is_digit(unsigned char byte) {
+    return digit_value<10>(byte) < 10;
+}
+
+// Whether a header token looks like a number that was meant as a colour's component.
+bool looks_like_number(const TokenNote& token) {
+    const std::size_t size = kept(token);
+    const std::size_t sign = size > 0 && (token.first[0] == '+' || token.first[0] == '-') ? 1 : 0;
+    return size > sign && is_digit(token.first[sign]);
+}
+
+// The colour count of a JASC-PAL header: a decimal number of at most four digits, or -1.
+int declared_count(const TokenNote& token) {
+    if (token.length == 0 || token.length > 4) {
+        return -1;
+    }
+    int count = 0;
+    for (std::size_t i = 0; i < token.length; ++i) {
+        if (!is_digit(token.first[i])) {
+            return -1;
+        }
+        count = count * 10 + static_cast<int>(digit_value<10>(token.first[i]));
+    }
+    return count;
+}
+
+FindingKind held_kind(unsigned char byte) {
+    if (byte == ',' || byte == ';') {
+        return FindingKind::held_at_separator;
+    }
+    if (byte == '#') {
+        return FindingKind::held_at_hash;
+    }
+    if ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') {
+        return FindingKind::held_at_letter;
+    }
+    if (byte == 0) {
+        return FindingKind::held_at_nul;
+    }
+    if (byte >= 0x80) {
+        return FindingKind::held_at_non_ascii;
+    }
+    return FindingKind::held_at_other;
+}
+
+struct Adding {
+    Findings& findings;
+
+    Finding& operator()(FindingKind kind, Severity severity, const TextPosition& at, int first_entry = 0,
+                        int last_entry = 0) {
+        Finding& finding = findings.items[findings.count++];
+        finding = Finding{kind, severity, at, first_entry, last_entry};
+        return finding;
+    }
+};
+
+// The first of the entries' numbers of one sort, and how many there are.
+struct FirstOf {
+    int entry = -1;
+    std::int64_t value = 0;
+    std::int64_t count = 0;
+
+    void see(int at, std::int64_t number) {
+        if (count++ == 0) {
+            entry = at;
+            value = number;
+        }
+    }
+};
+
+// What the entries' numbers show: values out of range, octal and hexadecimal numbers, entries
+// short of numbers in the midst of others, and entries spread over lines. `read` is how many
+// entries got numbers.
+void find_in_entries(const PaletteReport& report, int read, Adding& add) {
+    const ReadingNotes& notes = report.notes;
+    FirstOf out_of_range;
+    FirstOf octal;
+    FirstOf cut;
+    FirstOf hexadecimal;
+    FirstOf short_of_numbers;
+    FirstOf over_lines;
+    for (int i = 0; i < read; ++i) {
+        const int assigned = std::max<int>(report.components[i], 0);
+        if (assigned < 3 && i < read - 1) {
+            short_of_numbers.see(i, assigned);
+        }
+        if (assigned == 3 && notes.entry_at[i].line != notes.end_line[i]) {
+            over_lines.see(i, 0);
+        }
+        const PaletteEntry& entry = notes.values[i];
+        const std::int32_t components[] = {entry.red, entry.green, entry.blue};
+        for (int j = 0; j < assigned; ++j) {
+            const std::int64_t value = components[j];
+            if (value < 0 || value > 255) {
+                out_of_range.see(i, value);
+            }
+            switch (number_form(notes.forms[i], j)) {
+            case NumberForm::leading_zero:
+                // 00 to 07 mean the same in octal.
+                if (value >= 8 || value <= -8) {
+                    octal.see(i, value);
+                }
+                break;
+            case NumberForm::cut_at_eight_or_nine:
+                cut.see(i, value);
+                break;
+            case NumberForm::hexadecimal:
+                hexadecimal.see(i, value);
+                break;
+            case NumberForm::plain_decimal:
+                break;
+            }
+        }
+    }
+    const auto add_first = [&](const FirstOf& first, FindingKind kind, Severity severity) {
+        if (first.count > 0) {
+            Finding& finding = add(kind, severity, notes.entry_at[first.entry], first.entry + 1, first.entry + 1);
+            finding.value = first.value;
+            finding.count = first.count;
+        }
+    };
+    add_first(short_of_numbers, FindingKind::entry_short_of_numbers, Severity::warning);
+    if (over_lines.count > 0) {
+        const int i = over_lines.entry;
+        Finding& finding = add(FindingKind::line_not_three_numbers, Severity::warning, notes.entry_at[i], i + 1, i + 1);
+        finding.value = static_cast<std::int64_t>(notes.entry_at[i].line);
+        finding.count = static_cast<std::int64_t>(notes.end_line[i]);
+    }
+    add_first(out_of_range, FindingKind::value_out_of_range, Severity::warning);
+    add_first(octal, FindingKind::octal_number, Severity::warning);
+    add_first(cut, FindingKind::zero_padded_eight_or_nine, Severity::warning);
+    add_first(hexadecimal, FindingKind::hexadecimal_number, Severity::note);
+}
+
+// What the end of the reading shows, against the colour count that the header declares (-1
+// for none).
+void find_at_end(const FindingsRun& run, int declared, Adding& add) {
+    const PaletteReport& report = run.report;
+    const ReadingNotes& notes = report.notes;
+    int read = 0;
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        if (report.components[i] > 0) {
+            read = i + 1;
+        }
+    }
+    find_in_entries(report, read, add);
+
+    if (report.stop == ReadingStop::all_entries) {
+        if (run.tail_found) {
+            add(FindingKind::more_than_256_entries, Severity::warning, run.tail_at);
+        }
+        if (declared > 0 && declared < kPaletteEntries) {
+            Finding& finding = add(FindingKind::more_entries_than_declared, Severity::warning, notes.entry_at[declared],
+                                   declared + 1, kPaletteEntries);
+            finding.count = declared;
+        }
+        return;
+    }
+
+    // The entry in which the reading stopped, counted from 0, and how many came whole before it.
+    const bool partial = read > 0 && report.components[read - 1] < 3;
+    const int complete = partial ? read - 1 : read;
+    bool explained = false;
+    if (report.stop == ReadingStop::stuck_at_byte) {
+        const bool after_declared = declared > 0 && complete >= declared && !partial;
+        Finding& finding = add(held_kind(report.stop_byte), after_declared ? Severity::note : Severity::warning,
+                               report.stop_at, complete + 1, kPaletteEntries);
+        finding.byte = report.stop_byte;
+        finding.count = read;
+        explained = true;
+    } else {
+        if (report.stop == ReadingStop::end_of_text && run.tail_found) {
+            Finding& finding = add(FindingKind::text_after_end_of_text, Severity::warning, report.stop_at, complete + 1,
+                                   kPaletteEntries);
+            finding.count = read;
+            explained = true;
+        }
+        if (partial) {
+            Finding& finding = add(FindingKind::last_entry_short_of_numbers, Severity::warning, notes.entry_at[read - 1],
+                                   read, read);
+            finding.value = report.components[read - 1];
+        }
+    }
+    if (!explained && declared > 0 && complete < declared) {
+        Finding& finding = add(FindingKind::fewer_entries_than_declared, Severity::warning, report.stop_at,
+                               complete + 1, kPaletteEntries);
+        finding.count = declared;
+        finding.value = complete;
+    } else if (!explained && read == 0) {
+        add(FindingKind::no_colours, Severity::warning, report.stop_at, 1, kPaletteEntries);
+    }
+    if (declared > 0 && complete > declared) {
+        Finding& finding = add(FindingKind::more_entries_than_declared, Severity::warning, notes.entry_at[declared],
+                               declared + 1, complete);
+        finding.count = declared;
+    }
+    if (complete > 0 && !partial && (declared <= 0 || complete >= declared)) {
+        Finding& finding = add(FindingKind::fewer_than_256_colours, Severity::note,
+                               declared > 0 ? notes.tokens[2].at : report.stop_at, complete + 1, kPaletteEntries);
+        finding.count = complete;
+    }
+}
+
+}  // namespace
+
+void begin_findings(FindingsRun& run) {
+    run = FindingsRun{};
+    begin_report(run.report);
+}
+
+bool findings_bytes(FindingsRun& run, const unsigned char* bytes, std::size_t size, bool last) {
+    if (run.done) {
+        return false;
+    }
+    const std::uint64_t piece_at = run.offset;
+    run.offset += size;
+    PaletteReport& report = run.report;
+    if (report.stop == ReadingStop::unfinished) {
+        report_bytes(report, bytes, size, last);
+        // Only the text after the 256th entry, or after a 0x1A byte, is worth a look: a held
+        // reading or the end of the file leaves none.
+        if (report.stop == ReadingStop::all_entries || report.stop == ReadingStop::end_of_text) {
+            run.tail_from = report.stop_at.offset;
+            run.tail_at = report.stop_at;
+            if (report.stop == ReadingStop::end_of_text) {
+                advance_position(run.tail_at, &kEndOfText, 1);
+                ++run.tail_from;
+            }
+        } else {
+            run.done = report.stop != ReadingStop::unfinished;
+            return !run.done;
+        }
+    }
+    if (run.tail_from < run.offset) {
+        const auto from = static_cast<std::size_t>(run.tail_from - piece_at);
+        // After a 0x1A byte, more of them are only padding, as old systems left it.
+        const bool padding = report.stop == ReadingStop::end_of_text;
+        std::size_t i = from;
+        while (i < size && (is_white_space(bytes[i]) || (padding && bytes[i] == kEndOfText))) {
+            ++i;
+        }
+        advance_position(run.tail_at, bytes + from, i - from);
+        run.tail_from = piece_at + i;
+        if (i < size) {
+            // After the 256th entry a 0x1A byte ends the text as it would end the reading.
+            run.tail_found = bytes[i] != kEndOfText;
+            run.done = true;
+        }
+    }
+    run.done = run.done || last;
+    return !run.done;
+}
+
+void list_findings(const FindingsRun& run, Findings& findings) {
+    findings = Findings{};
+    Adding add{findings};
+    const ReadingNotes& notes = run.report.notes;
+    FindingKind kind{};
+    if (other_kind_of_file(notes, kind)) {
+        add(kind, Severity::error, TextPosition{});
+        return;
+    }
+    const TokenNote& signature = notes.tokens[0];
+    if (signature.length == 0) {
+        add(FindingKind::empty_file, Severity::warning, run.report.stop_at, 1, kPaletteEntries);
+        return;
+    }
+    const bool byte_order_mark = starts_with(signature.first, kept(signature), "\xef\xbb\xbf");
+    const std::size_t skip = byte_order_mark ? 3 : 0;
+    const bool jasc = signature.length == skip + 8 && std::memcmp(signature.first + skip, "JASC-PAL", 8) == 0;
+    int declared = -1;
+    if (jasc) {
+        if (byte_order_mark) {
+            add(FindingKind::utf8_byte_order_mark, Severity::note, signature.at);
+        }
+        declared = declared_count(notes.tokens[2]);
+    } else {
+        Finding& finding = add(FindingKind::no_signature, Severity::warning, signature.at);
+        for (const TokenNote& token : notes.tokens) {
+            finding.count += looks_like_number(token) ? 1 : 0;
+        }
+    }
+    find_at_end(run, declared, add);
+    std::sort(findings.items, findings.items + findings.count, [](const Finding& a, const Finding& b) {
+        return a.at.offset != b.at.offset ? a.at.offset < b.at.offset : a.kind < b.kind;
+    });
+}
+
+const char* severity_name(Severity severity) {
+    switch (severity) {
+    case Severity::error:
+        return "error";
+    case Severity::warning:
+        return "warning";
+    case Severity::note:
+        return "note";
+    }
+    return "";
+}
