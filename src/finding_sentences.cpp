@@ -173,9 +173,15 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
         }
         break;
     case FindingKind::more_entries_than_declared:
-        s.add("the header declares %" PRId64 " colours, but entries %d to %d follow and are in the palette too; "
-              "correct the count or remove them",
-              f.count, f.first_entry, f.last_entry);
+        if (f.first_entry == f.last_entry) {
+            s.add("the header declares %" PRId64 " colours, but entry %d follows and is in the palette too; "
+                  "correct the count or remove it",
+                  f.count, f.first_entry);
+        } else {
+            s.add("the header declares %" PRId64 " colours, but entries %d to %d follow and are in the palette "
+                  "too; correct the count or remove them",
+                  f.count, f.first_entry, f.last_entry);
+        }
         break;
     case FindingKind::more_than_256_entries:
         s.add("more than 256 colours: the text from here on is never read, since a RIFF palette holds 256");

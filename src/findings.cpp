@@ -37,9 +37,9 @@ bool wide_ascii(const unsigned char* head, std::size_t size, std::size_t width) 
 }
 
 // The kind of the file when its first bytes show it is something else than a text palette.
-bool other_kind_of_file(const ReadingNotes& notes, FindingKind& kind) {
-    const unsigned char* const head = notes.head;
-    const std::size_t size = notes.head_size;
+bool other_kind_of_file(const FindingsRun& run, FindingKind& kind) {
+    const unsigned char* const head = run.head;
+    const std::size_t size = run.head_size;
     if (starts_with(head, size, "\x89PNG\r\n\x1a\n")) {
         kind = FindingKind::png_image;
     } else if (starts_with(head, size, "GIF87a") || starts_with(head, size, "GIF89a")) {
@@ -142,8 +142,8 @@ struct FirstOf {
 
 // What the entries' numbers show: values out of range, octal and hexadecimal numbers, entries
 // short of numbers in the midst of others, and entries spread over lines. `read` is how many
-// entries got numbers.
-void find_in_entries(const PaletteReport& report, int read, Adding& add) {
+// entries got numbers. Returns whether the numbers were found shifted from their lines.
+bool find_in_entries(const PaletteReport& report, int read, Adding& add) {
     const ReadingNotes& notes = report.notes;
     FirstOf out_of_range;
     FirstOf octal;
@@ -153,10 +153,13 @@ void find_in_entries(const PaletteReport& report, int read, Adding& add) {
     FirstOf over_lines;
     for (int i = 0; i < read; ++i) {
         const int assigned = std::max<int>(report.components[i], 0);
-        if (assigned < 3 && i < read - 1) {
+        // Once the numbers are shifted, lines no longer match entries: only the first shift says
+        // anything.
+        const bool shifted = short_of_numbers.count + over_lines.count + cut.count > 0;
+        if (assigned < 3 && i < read - 1 && !shifted) {
             short_of_numbers.see(i, assigned);
         }
-        if (assigned == 3 && notes.entry_at[i].line != notes.end_line[i]) {
+        if (assigned == 3 && notes.entry_at[i].line != notes.end_line[i] && !shifted) {
             over_lines.see(i, 0);
         }
         const PaletteEntry& entry = notes.values[i];
@@ -202,6 +205,7 @@ void find_in_entries(const PaletteReport& report, int read, Adding& add) {
     add_first(octal, FindingKind::octal_number, Severity::warning);
     add_first(cut, FindingKind::zero_padded_eight_or_nine, Severity::warning);
     add_first(hexadecimal, FindingKind::hexadecimal_number, Severity::note);
+    return short_of_numbers.count + over_lines.count + cut.count > 0;
 }
 
 // What the end of the reading shows, against the colour count that the header declares (-1
@@ -215,7 +219,7 @@ void find_at_end(const FindingsRun& run, int declared, Adding& add) {
             read = i + 1;
         }
     }
-    find_in_entries(report, read, add);
+    const bool shifted = find_in_entries(report, read, add);
 
     if (report.stop == ReadingStop::all_entries) {
         if (run.tail_found) {
@@ -247,17 +251,19 @@ void find_at_end(const FindingsRun& run, int declared, Adding& add) {
             finding.count = read;
             explained = true;
         }
-        if (partial) {
+        // Numbers shifted earlier leave the last entry short as a matter of course.
+        if (partial && !shifted) {
             Finding& finding = add(FindingKind::last_entry_short_of_numbers, Severity::warning, notes.entry_at[read - 1],
                                    read, read);
             finding.value = report.components[read - 1];
         }
     }
-    if (!explained && declared > 0 && complete < declared) {
-        Finding& finding = add(FindingKind::fewer_entries_than_declared, Severity::warning, report.stop_at,
-                               complete + 1, kPaletteEntries);
+    // A last entry short of numbers is repeated whole by the entries after it.
+    if (!explained && declared > 0 && read < declared) {
+        Finding& finding = add(FindingKind::fewer_entries_than_declared, Severity::warning, report.stop_at, read + 1,
+                               kPaletteEntries);
         finding.count = declared;
-        finding.value = complete;
+        finding.value = read;
     } else if (!explained && read == 0) {
         add(FindingKind::no_colours, Severity::warning, report.stop_at, 1, kPaletteEntries);
     }
@@ -286,24 +292,26 @@ bool findings_bytes(FindingsRun& run, const unsigned char* bytes, std::size_t si
     }
     const std::uint64_t piece_at = run.offset;
     run.offset += size;
+    // The kind of file is told from its first bytes, whatever the reading made of them.
+    if (run.head_size < sizeof run.head) {
+        const std::size_t kept = std::min<std::size_t>(sizeof run.head - run.head_size, size);
+        std::memcpy(run.head + run.head_size, bytes, kept);
+        run.head_size += static_cast<unsigned>(kept);
+    }
     PaletteReport& report = run.report;
     if (report.stop == ReadingStop::unfinished) {
         report_bytes(report, bytes, size, last);
         // Only the text after the 256th entry, or after a 0x1A byte, is worth a look: a held
         // reading or the end of the file leaves none.
-        if (report.stop == ReadingStop::all_entries || report.stop == ReadingStop::end_of_text) {
-            run.tail_from = report.stop_at.offset;
-            run.tail_at = report.stop_at;
-            if (report.stop == ReadingStop::end_of_text) {
-                advance_position(run.tail_at, &kEndOfText, 1);
-                ++run.tail_from;
-            }
-        } else {
-            run.done = report.stop != ReadingStop::unfinished;
-            return !run.done;
+        run.tail_from = report.stop_at.offset;
+        run.tail_at = report.stop_at;
+        if (report.stop == ReadingStop::end_of_text) {
+            advance_position(run.tail_at, &kEndOfText, 1);
+            ++run.tail_from;
         }
+        run.tail_done = report.stop == ReadingStop::stuck_at_byte || report.stop == ReadingStop::end_of_file;
     }
-    if (run.tail_from < run.offset) {
+    if (report.stop != ReadingStop::unfinished && !run.tail_done && run.tail_from < run.offset) {
         const auto from = static_cast<std::size_t>(run.tail_from - piece_at);
         // After a 0x1A byte, more of them are only padding, as old systems left it.
         const bool padding = report.stop == ReadingStop::end_of_text;
@@ -316,10 +324,10 @@ bool findings_bytes(FindingsRun& run, const unsigned char* bytes, std::size_t si
         if (i < size) {
             // After the 256th entry a 0x1A byte ends the text as it would end the reading.
             run.tail_found = bytes[i] != kEndOfText;
-            run.done = true;
+            run.tail_done = true;
         }
     }
-    run.done = run.done || last;
+    run.done = last || (report.stop != ReadingStop::unfinished && run.tail_done && run.head_size == sizeof run.head);
     return !run.done;
 }
 
@@ -328,7 +336,7 @@ void list_findings(const FindingsRun& run, Findings& findings) {
     Adding add{findings};
     const ReadingNotes& notes = run.report.notes;
     FindingKind kind{};
-    if (other_kind_of_file(notes, kind)) {
+    if (other_kind_of_file(run, kind)) {
         add(kind, Severity::error, TextPosition{});
         return;
     }
@@ -347,9 +355,11 @@ void list_findings(const FindingsRun& run, Findings& findings) {
         }
         declared = declared_count(notes.tokens[2]);
     } else {
+        // Numbers that open the file were meant as colours; a word first makes the three tokens a
+        // header of some other kind.
         Finding& finding = add(FindingKind::no_signature, Severity::warning, signature.at);
-        for (const TokenNote& token : notes.tokens) {
-            finding.count += looks_like_number(token) ? 1 : 0;
+        while (finding.count < 3 && looks_like_number(notes.tokens[finding.count])) {
+            ++finding.count;
         }
     }
     find_at_end(run, declared, add);

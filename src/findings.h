@@ -77,10 +77,14 @@ struct Findings {
 struct FindingsRun {
     PaletteReport report;
     std::uint64_t offset = 0;  // of the next piece in the input
+    // The file's first bytes, by which other kinds of file are told apart.
+    unsigned char head[16] = {};
+    unsigned head_size = 0;
     // The text after the reading: from which offset it is looked at, where the look stands, and
     // whether it has found a byte that is not white space (at `tail_at`) or the end.
     std::uint64_t tail_from = 0;
     TextPosition tail_at;
+    bool tail_done = false;
     bool tail_found = false;
     bool done = false;
 };

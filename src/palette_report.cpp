@@ -61,16 +61,6 @@ void finish(PaletteReport& run, int last_result, bool ended_at_file_end, const u
     write_trailer(run.palette);
 }
 
-// Keeps the first bytes of the file.
-void note_head(ReadingNotes& notes, const TextPosition& position, const unsigned char* bytes, std::size_t size) {
-    if (position.offset < sizeof notes.head) {
-        const std::size_t room = sizeof notes.head - static_cast<std::size_t>(position.offset);
-        const std::size_t kept = std::min(room, size);
-        std::memcpy(notes.head + position.offset, bytes, kept);
-        notes.head_size += static_cast<unsigned>(kept);
-    }
-}
-
 // Counts the token's bytes in [from, to), and keeps its first ones.
 void note_token_bytes(TokenNote& token, const unsigned char* from, const unsigned char* to) {
     const auto size = static_cast<std::size_t>(to - from);
@@ -111,7 +101,6 @@ std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::si
     };
 
     ReadingNotes& notes = run.notes;
-    note_head(notes, run.position, bytes, size);
     // The white space before a token or an entry is skipped here, where its reading would skip
     // it, so that the notes can say where the token or the entry starts.
     while (!run.header_skipped) {

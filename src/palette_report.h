@@ -28,9 +28,6 @@ struct TokenNote {
 // What the reading met on the way, beyond the palette, for the findings; of fixed size
 // whatever the file.
 struct ReadingNotes {
-    // The file's first bytes, by which other kinds of file are told apart.
-    unsigned char head[16] = {};
-    unsigned head_size = 0;
     TokenNote tokens[3];
     // Each entry as read, at full width; how its numbers were written (NumberForm, two bits per
     // component assigned); where its first number starts, or where the input ended; and the
