@@ -18,27 +18,31 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed with status ${status}")
 endif()
 
+# Each program, stripped, with its manual page.
+foreach(name IN ITEMS huebridge huebridge-check)
+    set(program ${prefix}/bin/${name})
+    set(page ${prefix}/share/man/man1/${name}.1)
+    if(NOT EXISTS ${program} OR IS_DIRECTORY ${program})
+        message(FATAL_ERROR "not installed: ${program}")
+    endif()
+    if(NOT EXISTS ${page})
+        message(FATAL_ERROR "not installed: ${page}")
+    endif()
+    execute_process(COMMAND ${READELF} --section-headers --wide ${program}
+        OUTPUT_VARIABLE sections RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT sections MATCHES "\\.text")
+        message(FATAL_ERROR "${READELF} cannot read ${program}")
+    endif()
+    if(sections MATCHES "\\.symtab")
+        message(FATAL_ERROR "${program} is installed with its symbol table: not stripped")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/man/${name}.1 ${page}
+        RESULT_VARIABLE differs)
+    if(differs)
+        message(FATAL_ERROR "the installed manual page differs from man/${name}.1")
+    endif()
+endforeach()
 set(program ${prefix}/bin/huebridge)
-set(page ${prefix}/share/man/man1/huebridge.1)
-if(NOT EXISTS ${program} OR IS_DIRECTORY ${program})
-    message(FATAL_ERROR "not installed: ${program}")
-endif()
-if(NOT EXISTS ${page})
-    message(FATAL_ERROR "not installed: ${page}")
-endif()
-execute_process(COMMAND ${READELF} --section-headers --wide ${program}
-    OUTPUT_VARIABLE sections RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT sections MATCHES "\\.text")
-    message(FATAL_ERROR "${READELF} cannot read ${program}")
-endif()
-if(sections MATCHES "\\.symtab")
-    message(FATAL_ERROR "${program} is installed with its symbol table: not stripped")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/man/huebridge.1 ${page}
-    RESULT_VARIABLE differs)
-if(differs)
-    message(FATAL_ERROR "the installed manual page differs from man/huebridge.1")
-endif()
 
 # Found on PATH and run where neither the build nor the sources are. An emulator is given the
 # installed program itself, since it does not search PATH.
@@ -52,6 +56,21 @@ execute_process(COMMAND ${EMULATOR} ${installed} vga16.pal WORKING_DIRECTORY ${e
     RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE diagnostics)
 if(NOT status EQUAL 0 OR NOT printed STREQUAL "" OR NOT diagnostics STREQUAL "")
     message(FATAL_ERROR "installed huebridge: status ${status}, stdout \"${printed}\", stderr \"${diagnostics}\"")
+endif()
+
+# The checker, found on PATH too, has nothing to say of the example and writes nothing.
+set(checker huebridge-check)
+if(EMULATOR)
+    set(checker ${prefix}/bin/huebridge-check)
+endif()
+file(MAKE_DIRECTORY ${WORK_DIR}/checked)
+file(COPY_FILE ${SOURCE_DIR}/examples/vga16.pal ${WORK_DIR}/checked/vga16.pal)
+execute_process(COMMAND ${EMULATOR} ${checker} vga16.pal WORKING_DIRECTORY ${WORK_DIR}/checked
+    RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE diagnostics)
+file(GLOB left RELATIVE ${WORK_DIR}/checked ${WORK_DIR}/checked/*)
+if(NOT status EQUAL 0 OR NOT printed STREQUAL "" OR NOT diagnostics STREQUAL "" OR NOT left STREQUAL "vga16.pal")
+    message(FATAL_ERROR "installed huebridge-check: status ${status}, stdout \"${printed}\", stderr "
+        "\"${diagnostics}\", files ${left}")
 endif()
 
 file(COPY_FILE ${SOURCE_DIR}/examples/vga16.pal ${reference}/vga16.pal)
