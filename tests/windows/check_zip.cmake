@@ -1,5 +1,5 @@
 # Makes the zip with CPACK from CONFIG in WORK_DIR, unpacks it, and fails unless it holds the
-# folder FOLDER with huebridge.exe, README.txt and LICENSE.txt and nothing else, the two text
+# folder FOLDER with huebridge.exe, huebridge-check.exe, README.txt and LICENSE.txt and nothing else, the two text
 # files with CR LF line ends throughout, and the executable with its resources (checked by
 # check_resources.cmake, which takes the other arguments).
 # Arguments: CPACK, CONFIG, WORK_DIR, FOLDER, WINDRES, VERSION, DESCRIPTION, COPYRIGHT.
@@ -20,7 +20,7 @@ file(ARCHIVE_EXTRACT INPUT ${zips} DESTINATION ${WORK_DIR}/unpacked)
 
 file(GLOB_RECURSE held RELATIVE ${WORK_DIR}/unpacked ${WORK_DIR}/unpacked/*)
 list(SORT held)
-set(expected ${FOLDER}/LICENSE.txt ${FOLDER}/README.txt ${FOLDER}/huebridge.exe)
+set(expected ${FOLDER}/LICENSE.txt ${FOLDER}/README.txt ${FOLDER}/huebridge-check.exe ${FOLDER}/huebridge.exe)
 if(NOT held STREQUAL expected)
     message(FATAL_ERROR "the zip holds ${held}, not ${expected}")
 endif()
