@@ -79,8 +79,9 @@ const HueBridge = (() => {
 
   // The pieces of a Blob or File as it streams in. Each piece is read into the same buffer,
   // which the consumer has copied before it asks for the next, so a file of any size costs
-  // the page one piece of memory.
-  async function* pieces(blob, pieceSize = 1 << 20) {
+  // the page one piece of memory. Once `signal` aborts, the stream is cancelled and a read
+  // still pending is given up, even one that would never settle.
+  async function* pieces(blob, pieceSize = 1 << 20, signal = undefined) {
     const stream = blob.stream();
     let reader;
     try {
@@ -89,12 +90,21 @@ const HueBridge = (() => {
       // A stream that cannot fill a given buffer hands out buffers of its own.
       reader = stream.getReader();
     }
+    const abandoned = new Promise((_, reject) => {
+      signal?.addEventListener('abort', () => {
+        reject(signal.reason);
+        reader.cancel().catch(() => {});
+      }, { once: true });
+    });
+    abandoned.catch(() => {});
     let buffer = new ArrayBuffer(pieceSize);
     try {
       for (;;) {
-        const { value, done } = reader instanceof ReadableStreamBYOBReader
-          ? await reader.read(new Uint8Array(buffer, 0, pieceSize))
-          : await reader.read();
+        signal?.throwIfAborted();
+        const read = reader instanceof ReadableStreamBYOBReader
+          ? reader.read(new Uint8Array(buffer, 0, pieceSize))
+          : reader.read();
+        const { value, done } = await Promise.race([read, abandoned]);
         if (done) {
           return;
         }
@@ -102,7 +112,9 @@ const HueBridge = (() => {
         buffer = value.buffer;
       }
     } finally {
-      await reader.cancel();
+      if (!signal?.aborted) {
+        await reader.cancel();
+      }
     }
   }
 

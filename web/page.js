@@ -1,103 +1,124 @@
-// The page: takes a file from the chooser or a drop, converts it, and shows what was read.
+// The page: converts every file chosen or dropped, in order, lists each with its download and
+// its sentence, and shows the colours of the one selected. A new choice replaces the one before.
 (() => {
   const $ = (id) => document.getElementById(id);
   const input = $('file');
   const drop = $('drop');
-  const grid = $('grid');
-  const ready = HueBridge.load(Uint8Array.from(atob(kModuleBase64), (c) => c.charCodeAt(0)));
+  const grid = ColourGrid.create($('grid'), $('detail'));
 
-  const swatches = [];
-  for (let i = 0; i < 256; ++i) {
-    const swatch = document.createElement('button');
-    swatch.type = 'button';
-    swatch.className = 'swatch';
-    swatch.dataset.entry = String(i);
-    swatch.tabIndex = i === 0 ? 0 : -1;
-    grid.append(swatch);
-    swatches.push(swatch);
-  }
+  // Text with file names in it; each name is isolated, so that no name reorders the words around it.
+  const named = (name) => {
+    const bdi = document.createElement('bdi');
+    bdi.textContent = name;
+    return bdi;
+  };
+  const say = (element, ...parts) => element.replaceChildren(...parts);
 
-  const hex = (value) => value.toString(16).toUpperCase().padStart(2, '0');
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
+  const sentence = (text) => text.charAt(0).toUpperCase() + text.slice(1) + '.';
 
-  function describe(i, entry) {
-    const carried = entry.components < 3
-      ? `, ${entry.components <= 0 ? 'all components' : `${3 - entry.components} of 3 components`} carried over`
-      : '';
-    return `Entry ${i + 1} of 256: red ${entry.red}, green ${entry.green}, blue ${entry.blue}` +
-      ` (#${hex(entry.red)}${hex(entry.green)}${hex(entry.blue)})${carried}`;
-  }
-
-  function showDetail(event) {
-    const swatch = event.target.closest('.swatch');
-    if (swatch && swatch.getAttribute('aria-label')) {
-      $('detail').textContent = swatch.getAttribute('aria-label');
+  // A browser that cannot run the converter says so now, not when a file is chosen.
+  function loadConverter() {
+    if (typeof WebAssembly !== 'object') {
+      return Promise.reject(new Error('it has WebAssembly turned off, or does not have it'));
     }
-  }
-  grid.addEventListener('focusin', showDetail);
-  grid.addEventListener('mouseover', showDetail);
-  grid.addEventListener('focusout', (event) => {
-    if (!grid.contains(event.relatedTarget) && !grid.matches(':hover')) {
-      $('detail').textContent = '';
-    }
-  });
-  grid.addEventListener('mouseleave', () => {
-    const focused = grid.contains(document.activeElement) ? document.activeElement : null;
-    $('detail').textContent = focused ? focused.getAttribute('aria-label') : '';
-  });
-
-  // One tab stop for the whole grid; the arrow keys, Home and End move within it.
-  grid.addEventListener('keydown', (event) => {
-    const at = swatches.indexOf(document.activeElement);
-    if (at < 0) {
-      return;
-    }
-    const moves = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -16, ArrowDown: 16, Home: -at, End: 255 - at };
-    if (!(event.key in moves)) {
-      return;
-    }
-    event.preventDefault();
-    const next = Math.min(255, Math.max(0, at + moves[event.key]));
-    swatches[at].tabIndex = -1;
-    swatches[next].tabIndex = 0;
-    swatches[next].focus();
-  });
-
-  let downloadUrl = null;
-  let runs = 0;
-
-  function show(name, result) {
-    $('file-name').textContent = name;
-    const link = $('download');
-    if (downloadUrl) {
-      URL.revokeObjectURL(downloadUrl);
-    }
-    downloadUrl = URL.createObjectURL(new Blob([result.palette], { type: 'application/octet-stream' }));
-    link.href = downloadUrl;
-    link.download = `${name}.ms`;
-    link.textContent = `Download ${name}.ms`;
-    $('size').textContent = `(${bytes(result.palette.length)})`;
-
-    let carried = 0;
-    result.entries.forEach((entry, i) => {
-      const swatch = swatches[i];
-      swatch.style.backgroundColor = `rgb(${entry.red}, ${entry.green}, ${entry.blue})`;
-      swatch.classList.toggle('carried', entry.components < 3);
-      const label = describe(i, entry);
-      swatch.setAttribute('aria-label', label);
-      swatch.title = label;
-      carried += entry.components < 3 ? 1 : 0;
+    const module = Uint8Array.from(atob(kModuleBase64), (c) => c.charCodeAt(0));
+    return HueBridge.load(module).catch((error) => {
+      throw new Error(`it could not start the converter's WebAssembly module (${error.message})`);
     });
-    const sentence = HueBridge.stopSentence(result);
-    $('stop').textContent = sentence.charAt(0).toUpperCase() + sentence.slice(1) + '.';
+  }
+  const ready = loadConverter();
+  ready.catch((error) => {
+    $('unsupported').textContent = `This browser cannot run the converter: ${error.message}.`;
+    $('unsupported').hidden = false;
+    input.disabled = true;
+    drop.classList.add('off');
+    document.body.dataset.unsupported = '';
+  });
+
+  // The blob: URLs of what is shown, given back when it is replaced.
+  let urls = [];
+  function link(anchor, blob) {
+    const url = URL.createObjectURL(blob);
+    urls.push(url);
+    anchor.href = url;
+  }
+
+  function clearResults() {
+    urls.forEach((url) => URL.revokeObjectURL(url));
+    urls = [];
+    $('result').hidden = true;
+    $('files').replaceChildren();
+    $('all').hidden = true;
+    $('zip').removeAttribute('href');
+  }
+
+  function select(item, name, result) {
+    for (const other of $('files').querySelectorAll('.pick')) {
+      other.setAttribute('aria-pressed', String(other === item.querySelector('.pick')));
+    }
+    for (const other of $('files').children) {
+      other.classList.toggle('selected', other === item);
+    }
+    $('colours-name').textContent = name;
+    const carried = grid.show(result.entries);
     $('carried-text').textContent = carried === 0
       ? 'Every entry was read from the file.'
       : `${carried} of 256 entries keep values carried over from before: fewer than three numbers were read for them.`;
     $('carried').classList.toggle('none', carried === 0);
-    $('detail').textContent = '';
-    $('result').hidden = false;
-    $('status').textContent = `Converted ${name}: ${bytes(result.bytesRead)} read.`;
-    document.body.dataset.run = String(++runs);
+  }
+
+  // The sentence beside a download whose name Chromium changes.
+  function savedAs({ saved, change }) {
+    if (change === 'too long') {
+      return [`Chromium cancels the download of a name over ${SavedNames.kLongest} bytes, so it is offered as `,
+        named(saved), '.'];
+    }
+    return ['Chromium saves it as ', named(saved),
+      ': it drops dots at the start of a name, and replaces some characters (such as "<>\\:*?|" and' +
+      ' control characters) and white space or "~" at either end.'];
+  }
+
+  function listConverted(name, result) {
+    const item = $('file-item').content.firstElementChild.cloneNode(true);
+    const output = `${name}.ms`;
+    const offered = SavedNames.forDownload(output);
+    item.querySelector('.name bdi').textContent = name;
+    item.querySelector('.stop').textContent = sentence(HueBridge.stopSentence(result));
+    const anchor = item.querySelector('.download');
+    link(anchor, new Blob([result.palette], { type: 'application/octet-stream' }));
+    anchor.download = offered.offered;
+    anchor.querySelector('bdi').textContent = output;
+    item.querySelector('.size').textContent = `(${bytes(result.palette.length)})`;
+    if (offered.change) {
+      say(item.querySelector('.saved-as'), ...savedAs(offered));
+      item.querySelector('.saved-as').hidden = false;
+    }
+    item.querySelector('.pick').addEventListener('click', () => select(item, name, result));
+    $('files').append(item);
+    return item;
+  }
+
+  function listFailed(message) {
+    const item = $('file-item').content.firstElementChild.cloneNode(true);
+    item.classList.add('failed');
+    item.querySelector('.name').remove();
+    say(item.querySelector('.stop'), ...message);
+    item.querySelector('.get').remove();
+    item.querySelector('.pick-line').remove();
+    $('files').append(item);
+  }
+
+  // What went wrong, in a user's words.
+  function failure(taken, error) {
+    const name = named(taken.file.name);
+    if (taken.folder) {
+      return [name, ' is a folder, not a file.'];
+    }
+    if (error.reading) {
+      return ['The file ', name, ' could not be read from disk: it may have been moved, removed or changed since it was chosen.'];
+    }
+    return ['Something went wrong inside the page while converting ', name, ` (${error.message}).`];
   }
 
   // A turn of the event loop, without the delay a timer would add.
@@ -112,54 +133,126 @@
     });
   }
 
-  // A later file replaces one still being read.
-  let latest = 0;
-  let queue = Promise.resolve();
-
-  function take(file) {
-    const ticket = ++latest;
-    $('status').textContent = `Reading ${file.name}…`;
-    queue = queue.then(async () => {
-      if (ticket !== latest) {
+  // The file's pieces, for as long as its choice is the latest. A piece that comes after a
+  // later choice never reaches the converter, which that choice now uses.
+  async function* pieces(file, signal) {
+    let read = 0;
+    const stream = HueBridge.pieces(file, undefined, signal);
+    for (;;) {
+      let next;
+      try {
+        next = await stream.next();
+      } catch (error) {
+        signal.throwIfAborted();
+        throw Object.assign(error, { reading: true });
+      }
+      signal.throwIfAborted();
+      if (next.done) {
         return;
       }
-      try {
-        const converter = await ready;
-        async function* pieces() {
-          let read = 0;
-          for await (const piece of HueBridge.pieces(file)) {
-            if (ticket !== latest) {
-              return;
-            }
-            read += piece.length;
-            // Large files take a moment; say how far the reading is.
-            if (file.size > (16 << 20)) {
-              $('status').textContent = `Reading ${file.name}… ${Math.floor((100 * read) / file.size)}%`;
-            }
-            yield piece;
-            // Pieces already read come back without a pause; this lets the page answer between them.
-            await breather();
-          }
-        }
-        const result = await converter.convert(pieces());
-        if (ticket === latest) {
-          show(file.name, result);
-        }
-      } catch (error) {
-        $('status').textContent = `${file.name} could not be read: ${error.message}`;
+      read += next.value.length;
+      // Large files take a moment; say how far the reading is.
+      if (file.size > (16 << 20)) {
+        say($('status'), 'Reading ', named(file.name), `… ${Math.floor((100 * read) / file.size)}%`);
       }
-    });
+      yield next.value;
+      // Pieces already read come back without a pause; this lets the page answer between them.
+      await breather();
+      signal.throwIfAborted();
+    }
+  }
+
+  let latest = null;
+  let runs = 0;
+
+  // Converts the files of one choice in order, unless a later choice comes first.
+  async function take(taken) {
+    latest?.abort();
+    const choice = new AbortController();
+    latest = choice;
+    const { signal } = choice;
+    clearResults();
+    const names = taken.map(({ file }) => file.name);
+    say($('taken'), ...names.flatMap((name, i) => [i === 0 ? 'Taken: ' : ', ', named(name)]));
+    say($('status'), ...(taken.length === 1
+      ? ['Took ', named(names[0]), '.']
+      : [`Took ${taken.length} files: `, ...names.flatMap((name, i) => [i === 0 ? '' : ', ', named(name)]), '.']));
+
+    let converter;
+    try {
+      converter = await ready;
+    } catch {
+      return;
+    }
+    const done = [];
+    const failed = [];
+    for (const one of taken) {
+      if (signal.aborted) {
+        return;
+      }
+      say($('status'), 'Reading ', named(one.file.name), '…');
+      try {
+        if (one.folder) {
+          throw new Error('a folder');
+        }
+        const result = await converter.convert(pieces(one.file, signal));
+        const item = listConverted(one.file.name, result);
+        done.push({ name: one.file.name, result, item });
+      } catch (error) {
+        if (signal.aborted) {
+          return;
+        }
+        const message = failure(one, error);
+        failed.push(message);
+        listFailed(message);
+      }
+    }
+
+    if (done.length > 0) {
+      select(done[0].item, done[0].name, done[0].result);
+      if (done.length > 1) {
+        await offerZip(done, signal);
+        if (signal.aborted) {
+          return;
+        }
+      }
+      $('result').hidden = false;
+    }
+    if (failed.length > 0 && done.length === 0) {
+      // Nothing converted: the message alone, and no result area.
+      clearResults();
+      say($('status'), ...failed.flatMap((message, i) => (i === 0 ? message : [' ', ...message])));
+    } else if (done.length === 1 && failed.length === 0) {
+      say($('status'), 'Converted ', named(done[0].name), `: ${bytes(done[0].result.bytesRead)} read.`);
+    } else {
+      say($('status'), `Converted ${done.length} of ${taken.length} files.`);
+    }
+    document.body.dataset.run = String(++runs);
+  }
+
+  // One zip of every file converted, each under the name the command line would write.
+  async function offerZip(done, signal) {
+    const zip = await ClientZip.downloadZip(done.map(({ name, result }) => ({
+      name: `${name}.ms`, input: result.palette, lastModified: new Date(),
+    }))).blob();
+    if (signal.aborted) {
+      return;
+    }
+    link($('zip'), zip);
+    $('zip').textContent = `Download all ${done.length} as palettes.zip`;
+    $('zip-size').textContent = `(${bytes(zip.size)})`;
+    $('all').hidden = false;
   }
 
   input.addEventListener('change', () => {
     if (input.files.length > 0) {
-      take(input.files[0]);
+      take([...input.files].map((file) => ({ file, folder: false })));
     }
-    // The same file chosen again is a change too.
+    // The same files chosen again are a change too.
     input.value = '';
   });
 
-  // A file dropped anywhere is taken, never opened by the browser in place of the page.
+  // Files dropped anywhere are taken, never opened by the browser in place of the page.
   let depth = 0;
   document.addEventListener('dragenter', (event) => {
     event.preventDefault();
@@ -173,9 +266,17 @@
     event.preventDefault();
     depth = 0;
     drop.classList.remove('over');
-    const file = event.dataTransfer && event.dataTransfer.files[0];
-    if (file) {
-      take(file);
+    if (input.disabled || !event.dataTransfer) {
+      return;
+    }
+    // A folder comes as a File too; only its entry tells it apart.
+    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+    const taken = items.map((item) => ({
+      file: item.getAsFile(),
+      folder: Boolean(item.webkitGetAsEntry?.()?.isDirectory),
+    })).filter(({ file }) => file);
+    if (taken.length > 0) {
+      take(taken);
     }
   });
 })();

@@ -30,10 +30,11 @@ function chromium() {
   return found;
 }
 
-async function launch() {
+// `extra` are further Chromium switches, such as --js-flags=--jitless to turn WebAssembly off.
+async function launch(extra = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-chromium-'));
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-quic'];
+    '--disable-sync', '--disable-quic', ...extra];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid?.() === 0) {
     args.push('--no-sandbox');
@@ -67,4 +68,96 @@ async function openPage(browser, file, problems) {
   return page;
 }
 
-module.exports = { launch, openPage };
+// A browser with the page open and its downloads saved to a fresh directory, and what the
+// page tests do with it: choose files, read what the page shows, download what it offers.
+async function openSession(file, extra = []) {
+  const chromium = await launch(extra);
+  const problems = [];
+  const page = await openPage(chromium.browser, file, problems);
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-downloads-'));
+  const downloads = { began: false, finished: null };
+  const cdp = await chromium.browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: directory, eventsEnabled: true });
+  cdp.on('Browser.downloadWillBegin', () => { downloads.began = true; });
+  cdp.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'completed' || event.state === 'canceled') {
+      downloads.finished?.(event.state);
+    }
+  });
+
+  const runCount = () => page.evaluate(() => Number(document.body.dataset.run || 0));
+  const waitForRun = (before, timeout = 30000) =>
+    page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout }, before);
+
+  // Chooses the files through the file input and waits for the page to finish with them.
+  async function choose(files, timeout = 30000) {
+    const before = await runCount();
+    const input = await page.$('#file');
+    await input.uploadFile(...[files].flat());
+    await waitForRun(before, timeout);
+  }
+
+  // What the page shows now: the files listed, and the colours of the one selected.
+  function shown() {
+    return page.evaluate(() => ({
+      status: document.getElementById('status').textContent,
+      resultHidden: document.getElementById('result').hidden,
+      files: [...document.querySelectorAll('#files > li')].map((item) => ({
+        name: item.querySelector('.name')?.textContent ?? null,
+        download: item.querySelector('.download')?.getAttribute('download') ?? null,
+        linkText: item.querySelector('.download')?.textContent ?? null,
+        href: item.querySelector('.download')?.href ?? null,
+        stop: item.querySelector('.stop').textContent,
+        savedAs: item.querySelector('.saved-as')?.hidden === false ? item.querySelector('.saved-as').textContent : null,
+        selected: item.classList.contains('selected'),
+      })),
+      zip: document.getElementById('all').hidden ? null : document.getElementById('zip').getAttribute('download'),
+      coloursOf: document.getElementById('colours-name').textContent,
+      swatches: [...document.querySelectorAll('#grid [data-entry]')].map((s) => ({
+        entry: Number(s.dataset.entry),
+        colour: getComputedStyle(s).backgroundColor,
+        carried: s.classList.contains('carried'),
+        label: s.getAttribute('aria-label'),
+      })),
+    }));
+  }
+
+  // Clicks a link and returns the file it saved: its name (null if the browser cancelled it)
+  // and its bytes.
+  async function download(selector, what = '') {
+    for (const name of fs.readdirSync(directory)) {
+      fs.rmSync(path.join(directory, name));
+    }
+    // Chromium lets a burst of clicks start only ten downloads or so; a click that started none
+    // is made again.
+    let state = 'not started';
+    for (let attempt = 0; attempt < 5 && state === 'not started'; ++attempt) {
+      downloads.began = false;
+      const finished = new Promise((resolve) => {
+        downloads.finished = resolve;
+        setTimeout(() => resolve(downloads.began ? 'not finished after 10 s' : 'not started'), downloads.began ? 10000 : 1000).unref();
+      });
+      await page.click(selector);
+      state = await finished;
+    }
+    if (state === 'canceled') {
+      return { name: null, bytes: null };
+    }
+    if (state !== 'completed') {
+      throw new Error(`${what}: download ${state}`);
+    }
+    const saved = fs.readdirSync(directory);
+    if (saved.length !== 1) {
+      throw new Error(`${what}: ${saved.length} files saved`);
+    }
+    return { name: saved[0], bytes: fs.readFileSync(path.join(directory, saved[0])) };
+  }
+
+  const close = async () => {
+    await chromium.close();
+    fs.rmSync(directory, { recursive: true, force: true });
+  };
+  return { browser: chromium.browser, page, problems, choose, shown, download, runCount, waitForRun, close };
+}
+
+module.exports = { launch, openPage, openSession };

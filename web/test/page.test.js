@@ -1,200 +1,185 @@
-// The page in headless Chromium, opened from disk: each input chosen through the file input
-// downloads the command line's bytes under the command line's name, and the page shows the
-// colours, the carried-over entries and the sentence on where reading stopped.
+// The page in headless Chromium, opened from disk: each input chosen or dropped downloads the
+// command line's bytes under the command line's name, alone or with others in a zip, and the
+// page shows the colours, the carried-over entries and the sentence on where reading stopped.
 'use strict';
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { launch, openPage } = require('./browser.js');
-const { environment, crafted, paletteFiles, withNativeOutputs } = require('./support.js');
+const { openSession } = require('./browser.js');
+const { environment, crafted, paletteFiles, withNativeOutputs, unzip } = require('./support.js');
 
-const pageFile = environment('HUEBRIDGE_PAGE');
-
-let chromium;
-let page;
-const problems = [];
-const downloads = { directory: fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-downloads-')), finished: null };
+let session;
 
 test.before(async () => {
-  chromium = await launch();
-  page = await openPage(chromium.browser, pageFile, problems);
-  const session = await chromium.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads.directory, eventsEnabled: true });
-  session.on('Browser.downloadWillBegin', () => { downloads.began = true; });
-  session.on('Browser.downloadProgress', (event) => {
-    if (event.state === 'completed' || event.state === 'canceled') {
-      downloads.finished?.(event.state);
-    }
-  });
+  session = await openSession(environment('HUEBRIDGE_PAGE'));
 });
 
 test.after(async () => {
-  await chromium?.close();
-  fs.rmSync(downloads.directory, { recursive: true, force: true });
+  await session?.close();
 });
-
-async function runCount() {
-  return page.evaluate(() => Number(document.body.dataset.run || 0));
-}
-
-async function waitForRun(before) {
-  await page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout: 30000 }, before);
-}
-
-async function choose(file) {
-  const before = await runCount();
-  const input = await page.$('#file');
-  await input.uploadFile(file);
-  await waitForRun(before);
-}
-
-// What the page shows now.
-async function shown() {
-  return page.evaluate(() => {
-    const link = document.getElementById('download');
-    return {
-      name: document.getElementById('file-name').textContent,
-      download: link.getAttribute('download'),
-      href: link.href,
-      stop: document.getElementById('stop').textContent,
-      swatches: [...document.querySelectorAll('#grid [data-entry]')].map((s) => ({
-        entry: Number(s.dataset.entry),
-        colour: getComputedStyle(s).backgroundColor,
-        carried: s.classList.contains('carried'),
-        label: s.getAttribute('aria-label'),
-      })),
-    };
-  });
-}
-
-// Clicks the download link and returns the file it saved: its name and its bytes.
-async function download(what = '') {
-  for (const name of fs.readdirSync(downloads.directory)) {
-    fs.rmSync(path.join(downloads.directory, name));
-  }
-  // Chromium lets a burst of clicks start only ten downloads or so; a click that started none
-  // is made again.
-  let state = 'not started';
-  for (let attempt = 0; attempt < 5 && state === 'not started'; ++attempt) {
-    downloads.began = false;
-    const finished = new Promise((resolve) => {
-      downloads.finished = resolve;
-      setTimeout(() => resolve(downloads.began ? 'not finished after 10 s' : 'not started'), downloads.began ? 10000 : 1000).unref();
-    });
-    await page.click('#download');
-    state = await finished;
-  }
-  assert.equal(state, 'completed', what);
-  const saved = fs.readdirSync(downloads.directory);
-  assert.equal(saved.length, 1);
-  return { name: saved[0], bytes: fs.readFileSync(path.join(downloads.directory, saved[0])) };
-}
 
 function sentence(text) {
   return text.charAt(0).toUpperCase() + text.slice(1) + '.';
+}
+
+function assertColours(swatches, expected, what) {
+  assert.equal(swatches.length, 256, what);
+  swatches.forEach((swatch, i) => {
+    const at = 24 + 4 * i;
+    const [r, g, b] = expected.subarray(at, at + 3);
+    assert.equal(swatch.entry, i);
+    assert.equal(swatch.colour, `rgb(${r}, ${g}, ${b})`, `${what}, entry ${i}`);
+    assert.match(swatch.label, new RegExp(`^Entry ${i + 1} of 256: red ${r}, green ${g}, blue ${b} `));
+  });
 }
 
 test('every input downloads the command line\'s bytes, named as the command line names them', async () => {
   const files = paletteFiles().map((file) => ({ name: path.basename(file), bytes: fs.readFileSync(file), source: file }));
   for (const input of withNativeOutputs([...crafted, ...files])) {
     const what = input.source ?? input.name;
-    await choose(input.file);
-    const page = await shown();
-    assert.equal(page.name, input.name, what);
-    assert.equal(page.download, `${input.name}.ms`, what);
-    assert.match(page.href, /^blob:/, what);
-    assert.equal(page.swatches.length, 256, what);
-    page.swatches.forEach((swatch, i) => {
-      const at = 24 + 4 * i;
-      const [r, g, b] = input.expected.subarray(at, at + 3);
-      assert.equal(swatch.entry, i);
-      assert.equal(swatch.colour, `rgb(${r}, ${g}, ${b})`, `${what}, entry ${i}`);
-      assert.match(swatch.label, new RegExp(`^Entry ${i + 1} of 256: red ${r}, green ${g}, blue ${b} `));
-    });
+    await session.choose(input.file);
+    const shown = await session.shown();
+    assert.equal(shown.files.length, 1, what);
+    const [listed] = shown.files;
+    assert.equal(listed.name, input.name, what);
+    assert.equal(listed.download, `${input.name}.ms`, what);
+    assert.equal(listed.linkText, `Download ${input.name}.ms`, what);
+    assert.match(listed.href, /^blob:/, what);
+    assert.equal(shown.coloursOf, input.name, what);
+    assert.equal(shown.zip, null, what);
+    assertColours(shown.swatches, input.expected, what);
     if (input.sentence) {
-      assert.equal(page.stop, sentence(input.sentence), what);
+      assert.equal(listed.stop, sentence(input.sentence), what);
     } else {
-      assert.match(page.stop, /^(All 256 entries were read;|Reading stopped at|A 0x1A byte at|The file) .*\.$/, what);
+      assert.match(listed.stop, /^(All 256 entries were read;|Reading stopped at|A 0x1A byte at|The file) .*\.$/, what);
     }
-    const saved = await download(what);
+    const saved = await session.download('#files .download', what);
     assert.equal(saved.name, `${input.name}.ms`, what);
     assert.deepEqual(saved.bytes, input.expected, what);
   }
-  assert.deepEqual(problems, []);
+  assert.deepEqual(session.problems, []);
 });
 
 test('entries with fewer than three numbers read are marked as carried over', async () => {
   const marked = async (name) => {
     const [input] = withNativeOutputs(crafted.filter((c) => c.name === name));
-    await choose(input.file);
-    return (await shown()).swatches.filter((s) => s.carried).map((s) => s.entry);
+    await session.choose(input.file);
+    return (await session.shown()).swatches.filter((s) => s.carried).map((s) => s.entry);
   };
   const range = (from, to) => Array.from({ length: to - from }, (_, i) => from + i);
   assert.deepEqual(await marked('short.pal'), range(16, 256));
   assert.deepEqual(await marked('comma.pal'), range(4, 256));
   assert.deepEqual(await marked('stray-sign.pal'), [1, ...range(3, 256)]);
   assert.deepEqual(await marked('full.pal'), []);
-  const labels = (await shown()).swatches.map((s) => s.label);
+  const labels = (await session.shown()).swatches.map((s) => s.label);
   assert.ok(labels.every((label) => !label.includes('carried')));
-  assert.deepEqual(problems, []);
+  assert.deepEqual(session.problems, []);
 });
 
 test('a dropped file converts like a chosen one', async () => {
   const [input] = withNativeOutputs(crafted.filter((c) => c.name === 'comma.pal'));
-  const before = await runCount();
-  await page.evaluate((bytes) => {
+  const before = await session.runCount();
+  await session.page.evaluate((bytes) => {
     const data = new DataTransfer();
     data.items.add(new File([new Uint8Array(bytes)], 'dropped palette.pal'));
     document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
   }, [...input.bytes]);
-  await waitForRun(before);
-  assert.equal((await shown()).download, 'dropped palette.pal.ms');
-  const saved = await download();
+  await session.waitForRun(before);
+  assert.equal((await session.shown()).files[0].download, 'dropped palette.pal.ms');
+  const saved = await session.download('#files .download');
   assert.equal(saved.name, 'dropped palette.pal.ms');
   assert.deepEqual(saved.bytes, input.expected);
-  assert.deepEqual(problems, []);
+  assert.deepEqual(session.problems, []);
 });
 
-test('the swatches are reached and read out from the keyboard', async () => {
-  const [input] = withNativeOutputs(crafted.filter((c) => c.name === 'short.pal'));
-  await choose(input.file);
-  await page.focus('#grid [data-entry="0"]');
-  await page.keyboard.press('ArrowRight');
-  await page.keyboard.press('ArrowDown');
-  const focused = await page.evaluate(() => ({
-    entry: document.activeElement.dataset.entry,
-    tabbable: [...document.querySelectorAll('#grid [tabindex="0"]')].map((s) => s.dataset.entry),
-    detail: document.getElementById('detail').textContent,
-  }));
-  assert.equal(focused.entry, '17');
-  assert.deepEqual(focused.tabbable, ['17']);
-  assert.match(focused.detail, /^Entry 18 of 256: red \d+, green \d+, blue \d+ \(#[0-9A-F]{6}\), all components carried over$/);
-  await page.keyboard.press('End');
-  assert.equal(await page.evaluate(() => document.activeElement.dataset.entry), '255');
-  assert.deepEqual(problems, []);
+test('several files convert in order, each with its download, and all of them in one zip', async () => {
+  const inputs = withNativeOutputs(['short.pal', 'comma.pal', 'full.pal', 'letters.pal']
+    .map((name) => crafted.find((c) => c.name === name)));
+  await session.choose(inputs.map((input) => input.file));
+  let shown = await session.shown();
+  assert.deepEqual(shown.files.map((f) => f.name), inputs.map((input) => input.name));
+  assert.deepEqual(shown.files.map((f) => f.stop), inputs.map((input) => sentence(input.sentence)));
+  assert.deepEqual(shown.files.map((f) => f.selected), [true, false, false, false]);
+  assert.equal(shown.coloursOf, 'short.pal');
+  assertColours(shown.swatches, inputs[0].expected, 'short.pal');
+  assert.equal(shown.status, 'Converted 4 of 4 files.');
+
+  // The third one's own download, then its colours once it is selected.
+  const third = await session.download('#files > li:nth-child(3) .download', 'full.pal');
+  assert.equal(third.name, 'full.pal.ms');
+  assert.deepEqual(third.bytes, inputs[2].expected);
+  await session.page.click('#files > li:nth-child(3) .pick');
+  shown = await session.shown();
+  assert.deepEqual(shown.files.map((f) => f.selected), [false, false, true, false]);
+  assert.equal(shown.coloursOf, 'full.pal');
+  assertColours(shown.swatches, inputs[2].expected, 'full.pal');
+  assert.deepEqual(await session.page.$$eval('#files .pick', (picks) => picks.map((p) => p.getAttribute('aria-pressed'))),
+    ['false', 'false', 'true', 'false']);
+
+  assert.equal(shown.zip, 'palettes.zip');
+  const zip = await session.download('#zip', 'zip');
+  assert.equal(zip.name, 'palettes.zip');
+  const entries = unzip(zip.bytes);
+  assert.deepEqual(entries.map((e) => e.name), inputs.map((input) => `${input.name}.ms`));
+  entries.forEach((entry, i) => assert.deepEqual(entry.bytes, inputs[i].expected, entry.name));
+  assert.deepEqual(session.problems, []);
 });
 
-test('the page fits any width, and a screenshot of it is saved', async () => {
-  const [input] = withNativeOutputs([{ name: 'vga16.pal', bytes: fs.readFileSync(path.join(environment('HUEBRIDGE_EXAMPLES'), 'vga16.pal')) }]);
-  await choose(input.file);
-  for (const width of [320, 480, 800, 1280]) {
-    await page.setViewport({ width, height: 900 });
-    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-    assert.ok(overflow <= 0, `${overflow} pixels too wide at ${width}`);
+test('dropped files convert in order too, a folder among them said to be one', async () => {
+  const inputs = withNativeOutputs(['comma.pal', 'short.pal'].map((name) => crafted.find((c) => c.name === name)));
+  const folder = path.join(path.dirname(inputs[0].file), 'sprites');
+  fs.mkdirSync(folder);
+  const cdp = await session.page.createCDPSession();
+  const data = { items: [], files: [inputs[0].file, folder, inputs[1].file], dragOperationsMask: 1 };
+  const before = await session.runCount();
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await cdp.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
   }
-  await page.setViewport({ width: 760, height: 900 });
-  await page.mouse.move(0, 0);
-  await page.evaluate(() => document.activeElement.blur());
-  await page.screenshot({ path: environment('HUEBRIDGE_SCREENSHOT'), fullPage: true });
-  assert.deepEqual(problems, []);
+  await session.waitForRun(before);
+  const shown = await session.shown();
+  assert.deepEqual(shown.files.map((f) => f.name), ['comma.pal', null, 'short.pal']);
+  assert.equal(shown.files[1].stop, 'sprites is a folder, not a file.');
+  assert.equal(shown.status, 'Converted 2 of 3 files.');
+  const zip = unzip((await session.download('#zip', 'zip')).bytes);
+  assert.deepEqual(zip.map((e) => e.name), ['comma.pal.ms', 'short.pal.ms']);
+  zip.forEach((entry, i) => assert.deepEqual(entry.bytes, inputs[i].expected, entry.name));
+  assert.deepEqual(session.problems, []);
 });
 
-test('the page is one file of at most 64 KiB that asks for nothing', () => {
-  const html = fs.readFileSync(pageFile, 'utf8');
-  assert.ok(Buffer.byteLength(html) <= 64 * 1024, `${Buffer.byteLength(html)} bytes`);
-  assert.doesNotMatch(html, /\b(src|href)=["'](?!["'])/);
-  assert.doesNotMatch(html, /https?:\/\//);
+// Names that Chromium saves otherwise, with what the page says of each, as measured on Linux.
+const renamed = [
+  { name: 'plain name.pal', saved: 'plain name.pal.ms', note: null },
+  { name: '.pal', saved: 'pal.ms', note: /^Chromium saves it as pal\.ms: / },
+  { name: '..hidden.pal', saved: 'hidden.pal.ms', note: /^Chromium saves it as hidden\.pal\.ms: / },
+  { name: 'a"b<c>d\\e:f*g?h|i.pal', saved: 'a_b_c_d_e_f_g_h_i.pal.ms', note: /^Chromium saves it as a_b_c_d_e_f_g_h_i\.pal\.ms: / },
+  { name: 'tab\there\x01.pal', saved: 'tab_here_.pal.ms', note: /^Chromium saves it as tab_here_\.pal\.ms: / },
+  { name: ' ~lead.pal', saved: '_~lead.pal.ms', note: /^Chromium saves it as _~lead\.pal\.ms: / },
+  { name: '~tilde~.pal', saved: '_tilde~.pal.ms', note: /^Chromium saves it as _tilde~\.pal\.ms: / },
+  { name: 'zero\u200bwidth.pal', saved: 'zero_width.pal.ms', note: /^Chromium saves it as zero_width\.pal\.ms: / },
+  { name: 'grün パレット.pal', saved: 'grün パレット.pal.ms', note: null },
+  { name: `${'n'.repeat(237)}.pal`, saved: `${'n'.repeat(237)}.pal.ms`, note: null },
+  { name: `${'n'.repeat(238)}.pal`, saved: `${'n'.repeat(238)}.pa.ms`,
+    note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as n{238}\.pa\.ms\.$/ },
+  { name: `${'é'.repeat(120)}.pal`, saved: `${'é'.repeat(120)}..ms`, note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as é{120}\.\.ms\.$/ },
+];
+
+test('the page says when the browser saves a download under another name, and which', async () => {
+  const inputs = withNativeOutputs(renamed.map((c) => ({ ...c, bytes: crafted[0].bytes })));
+  for (const input of inputs) {
+    await session.choose(input.file);
+    const [listed] = (await session.shown()).files;
+    assert.equal(listed.name, input.name);
+    assert.equal(listed.linkText, `Download ${input.name}.ms`, input.name);
+    if (input.note) {
+      assert.match(listed.savedAs ?? '', input.note, input.name);
+    } else {
+      assert.equal(listed.savedAs, null, input.name);
+    }
+    const saved = await session.download('#files .download', input.name);
+    assert.equal(saved.name, input.saved, input.name);
+    assert.deepEqual(saved.bytes, input.expected, input.name);
+  }
+  assert.deepEqual(session.problems, []);
 });

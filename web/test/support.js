@@ -98,4 +98,56 @@ function withNativeOutputs(inputs) {
   });
 }
 
-module.exports = { environment, palette, header, crafted, paletteFiles, withNativeOutputs };
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) {
+    c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  }
+  return c >>> 0;
+});
+
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) {
+    c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+  }
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// The entries of a zip whose files are stored, not compressed, as the page writes them: read
+// from the central directory, each checked against its local header and its CRC-32.
+function unzip(zip) {
+  const end = zip.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
+  if (end < 0) {
+    throw new Error('no end of central directory');
+  }
+  const count = zip.readUInt16LE(end + 10);
+  let at = zip.readUInt32LE(end + 16);
+  const entries = [];
+  for (let i = 0; i < count; ++i) {
+    if (zip.readUInt32LE(at) !== 0x02014b50) {
+      throw new Error(`central directory entry ${i} is damaged`);
+    }
+    const method = zip.readUInt16LE(at + 10);
+    const crc = zip.readUInt32LE(at + 16);
+    const size = zip.readUInt32LE(at + 24);
+    const nameLength = zip.readUInt16LE(at + 28);
+    const extraLength = zip.readUInt16LE(at + 30);
+    const commentLength = zip.readUInt16LE(at + 32);
+    const local = zip.readUInt32LE(at + 42);
+    const name = zip.subarray(at + 46, at + 46 + nameLength).toString('utf8');
+    if (method !== 0 || zip.readUInt32LE(local) !== 0x04034b50) {
+      throw new Error(`${name}: not stored, or no local header`);
+    }
+    const data = local + 30 + zip.readUInt16LE(local + 26) + zip.readUInt16LE(local + 28);
+    const bytes = zip.subarray(data, data + size);
+    if (crc32(bytes) !== crc) {
+      throw new Error(`${name}: CRC-32 does not match`);
+    }
+    entries.push({ name, bytes });
+    at += 46 + nameLength + extraLength + commentLength;
+  }
+  return entries;
+}
+
+module.exports = { environment, palette, header, crafted, paletteFiles, withNativeOutputs, unzip };

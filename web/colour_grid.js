@@ -1,0 +1,102 @@
+// The page's grid of the 256 colours read: one tab stop for the whole grid, moved by the
+// arrow keys, Home, End or a click, and each swatch's entry and values read out. A plain
+// script for the page.
+'use strict';
+
+const ColourGrid = (() => {
+  const hex = (value) => value.toString(16).toUpperCase().padStart(2, '0');
+
+  function describe(i, entry) {
+    const carried = entry.components < 3
+      ? `, ${entry.components <= 0 ? 'all components' : `${3 - entry.components} of 3 components`} carried over`
+      : '';
+    return `Entry ${i + 1} of 256: red ${entry.red}, green ${entry.green}, blue ${entry.blue}` +
+      ` (#${hex(entry.red)}${hex(entry.green)}${hex(entry.blue)})${carried}`;
+  }
+
+  // Fills `grid` with its swatches, and returns how to show entries in it; `detail` says
+  // which swatch is focused or under the pointer.
+  function create(grid, detail) {
+    const swatches = [];
+    for (let i = 0; i < 256; ++i) {
+      const swatch = document.createElement('button');
+      swatch.type = 'button';
+      swatch.className = 'swatch';
+      swatch.dataset.entry = String(i);
+      swatch.tabIndex = i === 0 ? 0 : -1;
+      grid.append(swatch);
+      swatches.push(swatch);
+    }
+
+    function showDetail(event) {
+      const swatch = event.target.closest('.swatch');
+      if (swatch && swatch.getAttribute('aria-label')) {
+        detail.textContent = swatch.getAttribute('aria-label');
+      }
+    }
+    grid.addEventListener('focusin', showDetail);
+    grid.addEventListener('mouseover', showDetail);
+    grid.addEventListener('focusout', (event) => {
+      if (!grid.contains(event.relatedTarget) && !grid.matches(':hover')) {
+        detail.textContent = '';
+      }
+    });
+    grid.addEventListener('mouseleave', () => {
+      const focused = grid.contains(document.activeElement) ? document.activeElement : null;
+      detail.textContent = focused ? focused.getAttribute('aria-label') : '';
+    });
+
+    // One tab stop for the whole grid: the swatch last moved to, by the keys or by a click.
+    function makeTabStop(swatch) {
+      for (const other of grid.querySelectorAll('[tabindex="0"]')) {
+        other.tabIndex = -1;
+      }
+      swatch.tabIndex = 0;
+    }
+    grid.addEventListener('focusin', (event) => {
+      if (event.target.classList.contains('swatch')) {
+        makeTabStop(event.target);
+      }
+    });
+    // Some browsers do not focus a button that is clicked.
+    grid.addEventListener('click', (event) => {
+      const swatch = event.target.closest('.swatch');
+      if (swatch) {
+        makeTabStop(swatch);
+        swatch.focus();
+      }
+    });
+    grid.addEventListener('keydown', (event) => {
+      const at = swatches.indexOf(document.activeElement);
+      if (at < 0) {
+        return;
+      }
+      const moves = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -16, ArrowDown: 16, Home: -at, End: 255 - at };
+      if (!(event.key in moves)) {
+        return;
+      }
+      event.preventDefault();
+      swatches[Math.min(255, Math.max(0, at + moves[event.key]))].focus();
+    });
+
+    // Colours the swatches with `entries`, labels each, and returns how many are carried over.
+    function show(entries) {
+      let carried = 0;
+      entries.forEach((entry, i) => {
+        const swatch = swatches[i];
+        swatch.style.backgroundColor = `rgb(${entry.red}, ${entry.green}, ${entry.blue})`;
+        swatch.classList.toggle('carried', entry.components < 3);
+        const label = describe(i, entry);
+        swatch.setAttribute('aria-label', label);
+        swatch.title = label;
+        carried += entry.components < 3 ? 1 : 0;
+      });
+      detail.textContent = '';
+      return carried;
+    }
+
+    return { show };
+  }
+
+  return { create };
+})();
