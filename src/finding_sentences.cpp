@@ -1,31 +1,87 @@
 // Every sentence that a finding says, in one place for the checker and the page alike: what
 // happened to the colours, then what to do.
-#include <algorithm>
-#include <cinttypes>
 #include <cstdarg>
-#include <cstdio>
 
 #include "findings.h"
 
 namespace {
 
-// Appends to a sentence, cutting it short at its room.
+// Appends to a sentence, cutting it short at its room. Its format is printf's, of which it
+// knows only what the sentences use (%s, %c, %d, %lld, %u, %o, %X and %02X), so that the page's
+// module need not carry a whole printf.
 struct Sentence {
     char* out;
     std::size_t room;
     std::size_t length = 0;
 
-    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        if (length + 1 >= room) {
-            return;
+    void put(char c) {
+        if (length + 1 < room) {
+            out[length++] = c;
+            out[length] = '\0';
         }
+    }
+
+    void number(unsigned long long value, unsigned base, int digits) {
+        char reversed[24];
+        int count = 0;
+        do {
+            reversed[count++] = "0123456789ABCDEF"[value % base];
+            value /= base;
+        } while (value != 0 || count < digits);
+        while (count > 0) {
+            put(reversed[--count]);
+        }
+    }
+
+    void signed_number(long long value) {
+        if (value < 0) {
+            put('-');
+        }
+        number(value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value), 10, 1);
+    }
+
+    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
         std::va_list arguments;
         va_start(arguments, format);
-        const int written = std::vsnprintf(out + length, room - length, format, arguments);
-        va_end(arguments);
-        if (written > 0) {
-            length = std::min(length + static_cast<std::size_t>(written), room - 1);
+        for (const char* f = format; *f != '\0'; ++f) {
+            if (*f != '%') {
+                put(*f);
+                continue;
+            }
+            int digits = 1;
+            if (f[1] == '0' && f[2] == '2') {
+                digits = 2;
+                f += 2;
+            }
+            const bool wide = f[1] == 'l' && f[2] == 'l';
+            f += wide ? 3 : 1;
+            switch (*f) {
+            case 'd':
+                signed_number(wide ? va_arg(arguments, long long) : va_arg(arguments, int));
+                break;
+            case 'u':
+                number(va_arg(arguments, unsigned), 10, digits);
+                break;
+            case 'o':
+                number(va_arg(arguments, unsigned), 8, digits);
+                break;
+            case 'X':
+                number(va_arg(arguments, unsigned), 16, digits);
+                break;
+            case 'c':
+                put(static_cast<char>(va_arg(arguments, int)));
+                break;
+            case 's':
+                for (const char* text = va_arg(arguments, const char*); *text != '\0'; ++text) {
+                    put(*text);
+                }
+                break;
+            default:
+                put(*f);
+                break;
+            }
         }
+        va_end(arguments);
     }
 };
 
@@ -165,20 +221,20 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
         break;
     case FindingKind::fewer_entries_than_declared:
         if (f.value == 0) {
-            s.add("the header declares %" PRId64 " colours but none follows, so every entry is black", f.count);
+            s.add("the header declares %lld colours but none follows, so every entry is black", f.count);
         } else {
-            s.add("the header declares %" PRId64 " colours but the file ends after entry %" PRId64
-                  ", so entries %" PRId64 " to 256 repeat entry %" PRId64,
+            s.add("the header declares %lld colours but the file ends after entry %lld"
+                  ", so entries %lld to 256 repeat entry %lld",
                   f.count, f.value, f.value + 1, f.value);
         }
         break;
     case FindingKind::more_entries_than_declared:
         if (f.first_entry == f.last_entry) {
-            s.add("the header declares %" PRId64 " colours, but entry %d follows and is in the palette too; "
+            s.add("the header declares %lld colours, but entry %d follows and is in the palette too; "
                   "correct the count or remove it",
                   f.count, f.first_entry);
         } else {
-            s.add("the header declares %" PRId64 " colours, but entries %d to %d follow and are in the palette "
+            s.add("the header declares %lld colours, but entries %d to %d follow and are in the palette "
                   "too; correct the count or remove them",
                   f.count, f.first_entry, f.last_entry);
         }
@@ -195,7 +251,7 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
                   "the values before, and the next number starts entry %d",
                   f.first_entry, f.first_entry + 1);
         } else {
-            s.add("entry %d got only %" PRId64 " of its 3 numbers, since a sign or 0x stood with no digits after "
+            s.add("entry %d got only %lld of its 3 numbers, since a sign or 0x stood with no digits after "
                   "it: its ",
                   f.first_entry, f.value);
             missing_components(s, f.value);
@@ -203,23 +259,23 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
         }
         break;
     case FindingKind::last_entry_short_of_numbers:
-        s.add("entry %d got only %" PRId64 " of its 3 numbers before the end of the text: its ", f.first_entry, f.value);
+        s.add("entry %d got only %lld of its 3 numbers before the end of the text: its ", f.first_entry, f.value);
         missing_components(s, f.value);
         s.add(" kept the values before; give it all three");
         break;
     case FindingKind::line_not_three_numbers:
-        s.add("entry %d starts on line %" PRId64 " and ends on line %" PRId64
+        s.add("entry %d starts on line %lld and ends on line %lld"
               ": a line with more or fewer than three numbers shifts every colour after it; write one colour "
               "of three numbers to a line",
               f.first_entry, f.value, f.count);
         break;
     case FindingKind::value_out_of_range:
-        s.add("entry %d: %" PRId64 " is outside 0 to 255 and is written as %u, its low 8 bits (256 becomes 0, -1 "
+        s.add("entry %d: %lld is outside 0 to 255 and is written as %u, its low 8 bits (256 becomes 0, -1 "
               "becomes 255); write values from 0 to 255",
               f.first_entry, f.value, static_cast<unsigned>(f.value & 0xFF));
         break;
     case FindingKind::octal_number:
-        s.add("entry %d: %s0%o is read as octal, %" PRId64 "; write it without the leading 0", f.first_entry,
+        s.add("entry %d: %s0%o is read as octal, %lld; write it without the leading 0", f.first_entry,
               sign(f.value), magnitude(f.value), f.value);
         break;
     case FindingKind::zero_padded_eight_or_nine:
@@ -228,14 +284,14 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
               f.first_entry);
         break;
     case FindingKind::hexadecimal_number:
-        s.add("entry %d: %s0x%X is read as hexadecimal, %" PRId64 "; other programs may expect decimal numbers",
+        s.add("entry %d: %s0x%X is read as hexadecimal, %lld; other programs may expect decimal numbers",
               f.first_entry, sign(f.value), magnitude(f.value), f.value);
         break;
     case FindingKind::fewer_than_256_colours:
         if (f.count == kPaletteEntries - 1) {
             s.add("255 colours; a RIFF palette always holds 256: entry 256 repeats entry 255");
         } else {
-            s.add("%" PRId64 " colour%s; a RIFF palette always holds 256: entries %" PRId64 " to 256 repeat entry %" PRId64,
+            s.add("%lld colour%s; a RIFF palette always holds 256: entries %lld to 256 repeat entry %lld",
                   f.count, f.count == 1 ? "" : "s", f.count + 1, f.count);
         }
         break;

@@ -337,7 +337,7 @@ void list_findings(const FindingsRun& run, Findings& findings) {
     const ReadingNotes& notes = run.report.notes;
     FindingKind kind{};
     if (other_kind_of_file(run, kind)) {
-        add(kind, Severity::error, TextPosition{});
+        add(kind, Severity::error, kTextStart);
         return;
     }
     const TokenNote& signature = notes.tokens[0];

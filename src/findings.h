@@ -60,8 +60,8 @@ struct Finding {
     int first_entry = 0;
     int last_entry = 0;
     // What its sentence names besides the entries: counts, a value, a byte.
-    std::int64_t count = 0;
-    std::int64_t value = 0;
+    long long count = 0;
+    long long value = 0;
     unsigned char byte = 0;
 };
 

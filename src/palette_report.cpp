@@ -80,6 +80,8 @@ bool waiting(const TextInput& input) {
 
 void begin_report(PaletteReport& run) {
     run = PaletteReport{};
+    run.position = kTextStart;
+    run.stop_at = kTextStart;
     write_header(run.palette);
 }
 

@@ -8,12 +8,16 @@
 #include "text_palette_reader.h"
 
 // Where a byte of the input lies: its offset from the start, and its line and column, both
-// counted from 1. A line ends at each line feed.
+// counted from 1. A line ends at each line feed. Line 0 is no place yet: records of positions
+// start all zero, so that the page's module carries no image of them.
 struct TextPosition {
     std::uint64_t offset = 0;
-    std::uint64_t line = 1;
-    std::uint64_t column = 1;
+    std::uint64_t line = 0;
+    std::uint64_t column = 0;
 };
+
+// The place of the input's first byte.
+inline constexpr TextPosition kTextStart{0, 1, 1};
 
 // Moves `position` past `size` bytes of the input.
 void advance_position(TextPosition& position, const unsigned char* bytes, std::size_t size);
