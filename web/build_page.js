@@ -1,11 +1,12 @@
 // Writes the one-file page: page.html with its style, its script, the zip library and the
-// module (as base64) inlined, so that it opens from disk and asks for nothing. The policy in
+// module (deflated, as base64) inlined, so that it opens from disk and asks for nothing. The policy in
 // the page allows that one script and that one style by their hashes, and nothing else.
 'use strict';
 
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 
 const kLimit = 64 * 1024;
 const [moduleFile, output] = process.argv.slice(2);
@@ -35,7 +36,8 @@ const script = [
   read('colour_grid.js'),
   read('saved_names.js'),
   zipLibrary,
-  `const kModuleBase64 = '${fs.readFileSync(moduleFile).toString('base64')}';`,
+  // Deflated, which takes the module to about a third: the page unpacks it as it loads.
+  `const kModuleDeflated = '${zlib.deflateRawSync(fs.readFileSync(moduleFile), { level: 9 }).toString('base64')}';`,
   read('page.js'),
 ].join('\n');
 if (script.includes('</script') || style.includes('</style')) {
