@@ -295,7 +295,9 @@ bool findings_bytes(FindingsRun& run, const unsigned char* bytes, std::size_t si
     // The kind of file is told from its first bytes, whatever the reading made of them.
     if (run.head_size < sizeof run.head) {
         const std::size_t kept = std::min<std::size_t>(sizeof run.head - run.head_size, size);
-        std::memcpy(run.head + run.head_size, bytes, kept);
+        if (kept > 0) {
+            std::memcpy(run.head + run.head_size, bytes, kept);
+        }
         run.head_size += static_cast<unsigned>(kept);
     }
     PaletteReport& report = run.report;

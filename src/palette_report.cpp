@@ -66,7 +66,9 @@ void note_token_bytes(TokenNote& token, const unsigned char* from, const unsigne
     const auto size = static_cast<std::size_t>(to - from);
     if (token.length < sizeof token.first) {
         const std::size_t kept = std::min(sizeof token.first - static_cast<std::size_t>(token.length), size);
-        std::memcpy(token.first + token.length, from, kept);
+        if (kept > 0) {
+            std::memcpy(token.first + token.length, from, kept);
+        }
     }
     token.length += size;
 }
