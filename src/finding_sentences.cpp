@@ -1,10 +1,30 @@
 // Every sentence that a finding says, in one place for the checker and the page alike: what
 // happened to the colours, then what to do.
-#include <cstdarg>
 
 #include "findings.h"
 
 namespace {
+
+// One value that a sentence names: a number, or a text.
+struct Value {
+    long long number = 0;
+    const char* text = nullptr;
+};
+
+Value value_of(const char* text) {
+    return {0, text};
+}
+
+template <typename Number>
+Value value_of(Number number) {
+    return {static_cast<long long>(number), nullptr};
+}
+
+// A number as the sentence shows it: in its base, with at least so many digits.
+struct Digits {
+    unsigned base = 10;
+    int least = 1;
+};
 
 // Appends to a sentence, cutting it short at its room. Its format is printf's, of which it
 // knows only what the sentences use (%s, %c, %d, %lld, %u, %o, %X and %02X), so that the page's
@@ -21,67 +41,61 @@ struct Sentence {
         }
     }
 
-    void number(unsigned long long value, unsigned base, int digits) {
+    void number(long long value, Digits digits) {
+        if (value < 0 && digits.base == 10) {
+            put('-');
+        }
+        auto rest = value < 0 && digits.base == 10 ? 0ull - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
         char reversed[24];
         int count = 0;
         do {
-            reversed[count++] = "0123456789ABCDEF"[value % base];
-            value /= base;
-        } while (value != 0 || count < digits);
+            reversed[count++] = "0123456789ABCDEF"[rest % digits.base];
+            rest /= digits.base;
+        } while (rest != 0 || count < digits.least);
         while (count > 0) {
             put(reversed[--count]);
         }
     }
 
-    void signed_number(long long value) {
-        if (value < 0) {
-            put('-');
-        }
-        number(value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value), 10, 1);
-    }
-
-    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        std::va_list arguments;
-        va_start(arguments, format);
+    template <typename... Values>
+    void add(const char* format, const Values&... values) {
+        const Value listed[] = {value_of(values)..., Value{}};
+        const Value* next = listed;
         for (const char* f = format; *f != '\0'; ++f) {
             if (*f != '%') {
                 put(*f);
                 continue;
             }
-            int digits = 1;
+            Digits digits;
             if (f[1] == '0' && f[2] == '2') {
-                digits = 2;
+                digits.least = 2;
                 f += 2;
             }
-            const bool wide = f[1] == 'l' && f[2] == 'l';
-            f += wide ? 3 : 1;
+            f += f[1] == 'l' && f[2] == 'l' ? 3 : 1;
+            const Value& value = *next++;
             switch (*f) {
-            case 'd':
-                signed_number(wide ? va_arg(arguments, long long) : va_arg(arguments, int));
-                break;
-            case 'u':
-                number(va_arg(arguments, unsigned), 10, digits);
-                break;
             case 'o':
-                number(va_arg(arguments, unsigned), 8, digits);
+                digits.base = 8;
+                number(value.number, digits);
                 break;
             case 'X':
-                number(va_arg(arguments, unsigned), 16, digits);
+                digits.base = 16;
+                number(value.number, digits);
                 break;
             case 'c':
-                put(static_cast<char>(va_arg(arguments, int)));
+                put(static_cast<char>(value.number));
                 break;
             case 's':
-                for (const char* text = va_arg(arguments, const char*); *text != '\0'; ++text) {
+                for (const char* text = value.text; *text != '\0'; ++text) {
                     put(*text);
                 }
                 break;
             default:
-                put(*f);
+                number(value.number, digits);
                 break;
             }
         }
-        va_end(arguments);
     }
 };
 
@@ -121,6 +135,47 @@ std::uint32_t magnitude(std::int64_t value) {
 
 const char* sign(std::int64_t value) {
     return value < 0 ? "-" : "";
+}
+
+// Where a byte held the reading: the byte, its likely cause, and what to do.
+void held(Sentence& s, const Finding& f) {
+    switch (f.kind) {
+    case FindingKind::held_at_separator:
+        s.add("reading stopped at %s: numbers separated by %s are not read, ",
+              f.byte == ',' ? "a comma" : "a semicolon", f.byte == ',' ? "commas" : "semicolons");
+        repeat_from(s, f);
+        s.add("; separate the numbers with spaces");
+        return;
+    case FindingKind::held_at_hash:
+        s.add("reading stopped at '#': a #RRGGBB colour or a # comment is not read, ");
+        repeat_from(s, f);
+        s.add("; write each colour as three decimal numbers");
+        return;
+    case FindingKind::held_at_letter:
+        s.add("reading stopped at the letter '%c': a name or a comment after the numbers is not read, ", f.byte);
+        repeat_from(s, f);
+        s.add("; remove it");
+        return;
+    case FindingKind::held_at_nul:
+        s.add("reading stopped at a NUL byte, ");
+        repeat_from(s, f);
+        s.add("; remove the NUL bytes");
+        return;
+    case FindingKind::held_at_non_ascii:
+        s.add("reading stopped at the byte 0x%02X, which is not ASCII, ", f.byte);
+        repeat_from(s, f);
+        s.add("; remove it, or save the file as plain ASCII");
+        return;
+    case FindingKind::held_at_other:
+        s.add("reading stopped at ");
+        quote_byte(s, f.byte);
+        s.add(", which cannot start a number, ");
+        repeat_from(s, f);
+        s.add("; remove it");
+        return;
+    default:
+        return;
+    }
 }
 
 }  // namespace
@@ -182,37 +237,12 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
         }
         break;
     case FindingKind::held_at_separator:
-        s.add("reading stopped at %s: numbers separated by %s are not read, ",
-              f.byte == ',' ? "a comma" : "a semicolon", f.byte == ',' ? "commas" : "semicolons");
-        repeat_from(s, f);
-        s.add("; separate the numbers with spaces");
-        break;
     case FindingKind::held_at_hash:
-        s.add("reading stopped at '#': a #RRGGBB colour or a # comment is not read, ");
-        repeat_from(s, f);
-        s.add("; write each colour as three decimal numbers");
-        break;
     case FindingKind::held_at_letter:
-        s.add("reading stopped at the letter '%c': a name or a comment after the numbers is not read, ", f.byte);
-        repeat_from(s, f);
-        s.add("; remove it");
-        break;
     case FindingKind::held_at_nul:
-        s.add("reading stopped at a NUL byte, ");
-        repeat_from(s, f);
-        s.add("; remove the NUL bytes");
-        break;
     case FindingKind::held_at_non_ascii:
-        s.add("reading stopped at the byte 0x%02X, which is not ASCII, ", f.byte);
-        repeat_from(s, f);
-        s.add("; remove it, or save the file as plain ASCII");
-        break;
     case FindingKind::held_at_other:
-        s.add("reading stopped at ");
-        quote_byte(s, f.byte);
-        s.add(", which cannot start a number, ");
-        repeat_from(s, f);
-        s.add("; remove it");
+        held(s, f);
         break;
     case FindingKind::text_after_end_of_text:
         s.add("a 0x1A byte (Ctrl-Z) ends the text here and what follows it is never read, ");

@@ -18,16 +18,17 @@ bool starts_with(const unsigned char* bytes, std::size_t size, const char (&text
     return starts_with(bytes, size, text, N - 1);
 }
 
-// Whether the bytes alternate as ASCII text in UTF-16 or UTF-32 does: `width` bytes to a
+// Whether the bytes alternate as ASCII text in UTF-16 or UTF-32 does: Width bytes to a
 // character, one of them non-zero and the others zero, over the first eight bytes.
-bool wide_ascii(const unsigned char* head, std::size_t size, std::size_t width) {
+template <std::size_t Width>
+bool wide_ascii(const unsigned char* head, std::size_t size) {
     if (size < 8) {
         return false;
     }
-    for (const std::size_t text_at : {std::size_t{0}, width - 1}) {
+    for (const std::size_t text_at : {std::size_t{0}, Width - 1}) {
         bool all = true;
         for (std::size_t i = 0; i < 8; ++i) {
-            all = all && (i % width == text_at) == (head[i] != 0);
+            all = all && (i % Width == text_at) == (head[i] != 0);
         }
         if (all) {
             return true;
@@ -56,9 +57,9 @@ bool other_kind_of_file(const FindingsRun& run, FindingKind& kind) {
     } else if (starts_with(head, size, "GIMP Palette")) {
         kind = FindingKind::gimp_palette;
     } else if (starts_with(head, size, "\xff\xfe\0\0", 4) || starts_with(head, size, "\0\0\xfe\xff", 4) ||
-               wide_ascii(head, size, 4)) {
+               wide_ascii<4>(head, size)) {
         kind = FindingKind::utf32_text;
-    } else if (starts_with(head, size, "\xff\xfe") || starts_with(head, size, "\xfe\xff") || wide_ascii(head, size, 2)) {
+    } else if (starts_with(head, size, "\xff\xfe") || starts_with(head, size, "\xfe\xff") || wide_ascii<2>(head, size)) {
         kind = FindingKind::utf16_text;
     } else {
         return false;
@@ -126,16 +127,20 @@ struct Adding {
     }
 };
 
+// A number met in an entry, counted from 0.
+struct Seen {
+    int entry;
+    long long value;
+};
+
 // The first of the entries' numbers of one sort, and how many there are.
 struct FirstOf {
-    int entry = -1;
-    std::int64_t value = 0;
-    std::int64_t count = 0;
+    Seen first{-1, 0};
+    long long count = 0;
 
-    void see(int at, std::int64_t number) {
+    void see(Seen seen) {
         if (count++ == 0) {
-            entry = at;
-            value = number;
+            first = seen;
         }
     }
 };
@@ -157,30 +162,30 @@ bool find_in_entries(const PaletteReport& report, int read, Adding& add) {
         // anything.
         const bool shifted = short_of_numbers.count + over_lines.count + cut.count > 0;
         if (assigned < 3 && i < read - 1 && !shifted) {
-            short_of_numbers.see(i, assigned);
+            short_of_numbers.see({i, assigned});
         }
         if (assigned == 3 && notes.entry_at[i].line != notes.end_line[i] && !shifted) {
-            over_lines.see(i, 0);
+            over_lines.see({i, 0});
         }
         const PaletteEntry& entry = notes.values[i];
         const std::int32_t components[] = {entry.red, entry.green, entry.blue};
         for (int j = 0; j < assigned; ++j) {
-            const std::int64_t value = components[j];
+            const long long value = components[j];
             if (value < 0 || value > 255) {
-                out_of_range.see(i, value);
+                out_of_range.see({i, value});
             }
             switch (number_form(notes.forms[i], j)) {
             case NumberForm::leading_zero:
                 // 00 to 07 mean the same in octal.
                 if (value >= 8 || value <= -8) {
-                    octal.see(i, value);
+                    octal.see({i, value});
                 }
                 break;
             case NumberForm::cut_at_eight_or_nine:
-                cut.see(i, value);
+                cut.see({i, value});
                 break;
             case NumberForm::hexadecimal:
-                hexadecimal.see(i, value);
+                hexadecimal.see({i, value});
                 break;
             case NumberForm::plain_decimal:
                 break;
@@ -189,14 +194,15 @@ bool find_in_entries(const PaletteReport& report, int read, Adding& add) {
     }
     const auto add_first = [&](const FirstOf& first, FindingKind kind, Severity severity) {
         if (first.count > 0) {
-            Finding& finding = add(kind, severity, notes.entry_at[first.entry], first.entry + 1, first.entry + 1);
-            finding.value = first.value;
+            const int i = first.first.entry;
+            Finding& finding = add(kind, severity, notes.entry_at[i], i + 1, i + 1);
+            finding.value = first.first.value;
             finding.count = first.count;
         }
     };
     add_first(short_of_numbers, FindingKind::entry_short_of_numbers, Severity::warning);
     if (over_lines.count > 0) {
-        const int i = over_lines.entry;
+        const int i = over_lines.first.entry;
         Finding& finding = add(FindingKind::line_not_three_numbers, Severity::warning, notes.entry_at[i], i + 1, i + 1);
         finding.value = static_cast<std::int64_t>(notes.entry_at[i].line);
         finding.count = static_cast<std::int64_t>(notes.end_line[i]);
@@ -206,6 +212,57 @@ bool find_in_entries(const PaletteReport& report, int read, Adding& add) {
     add_first(cut, FindingKind::zero_padded_eight_or_nine, Severity::warning);
     add_first(hexadecimal, FindingKind::hexadecimal_number, Severity::note);
     return short_of_numbers.count + over_lines.count + cut.count > 0;
+}
+
+// What a reading that stopped before the 256th entry shows: `read` entries got numbers, and
+// `shifted` says whether the numbers were found shifted from their lines.
+void find_before_256(const FindingsRun& run, int declared, int read, bool shifted, Adding& add) {
+    const PaletteReport& report = run.report;
+    const ReadingNotes& notes = report.notes;
+    // The entry in which the reading stopped, counted from 0, and how many came whole before it.
+    const bool partial = read > 0 && report.components[read - 1] < 3;
+    const int complete = partial ? read - 1 : read;
+    bool explained = false;
+    if (report.stop == ReadingStop::stuck_at_byte) {
+        const bool after_declared = declared > 0 && complete >= declared && !partial;
+        Finding& finding = add(held_kind(report.stop_byte), after_declared ? Severity::note : Severity::warning,
+                               report.stop_at, complete + 1, kPaletteEntries);
+        finding.byte = report.stop_byte;
+        finding.count = read;
+        explained = true;
+    } else {
+        if (report.stop == ReadingStop::end_of_text && run.tail_found) {
+            Finding& finding = add(FindingKind::text_after_end_of_text, Severity::warning, report.stop_at, complete + 1,
+                                   kPaletteEntries);
+            finding.count = read;
+            explained = true;
+        }
+        // Numbers shifted earlier leave the last entry short as a matter of course.
+        if (partial && !shifted) {
+            Finding& finding = add(FindingKind::last_entry_short_of_numbers, Severity::warning, notes.entry_at[read - 1],
+                                   read, read);
+            finding.value = std::max<int>(report.components[read - 1], 0);
+        }
+    }
+    // A last entry short of numbers is repeated whole by the entries after it.
+    if (!explained && declared > 0 && read < declared) {
+        Finding& finding = add(FindingKind::fewer_entries_than_declared, Severity::warning, report.stop_at, read + 1,
+                               kPaletteEntries);
+        finding.count = declared;
+        finding.value = read;
+    } else if (!explained && read == 0) {
+        add(FindingKind::no_colours, Severity::warning, report.stop_at, 1, kPaletteEntries);
+    }
+    if (declared > 0 && complete > declared) {
+        Finding& finding = add(FindingKind::more_entries_than_declared, Severity::warning, notes.entry_at[declared],
+                               declared + 1, complete);
+        finding.count = declared;
+    }
+    if (complete > 0 && !partial && (declared <= 0 || complete >= declared)) {
+        Finding& finding = add(FindingKind::fewer_than_256_colours, Severity::note,
+                               declared > 0 ? notes.tokens[2].at : report.stop_at, complete + 1, kPaletteEntries);
+        finding.count = complete;
+    }
 }
 
 // What the end of the reading shows, against the colour count that the header declares (-1
@@ -230,52 +287,8 @@ void find_at_end(const FindingsRun& run, int declared, Adding& add) {
                                    declared + 1, kPaletteEntries);
             finding.count = declared;
         }
-        return;
-    }
-
-    // The entry in which the reading stopped, counted from 0, and how many came whole before it.
-    const bool partial = read > 0 && report.components[read - 1] < 3;
-    const int complete = partial ? read - 1 : read;
-    bool explained = false;
-    if (report.stop == ReadingStop::stuck_at_byte) {
-        const bool after_declared = declared > 0 && complete >= declared && !partial;
-        Finding& finding = add(held_kind(report.stop_byte), after_declared ? Severity::note : Severity::warning,
-                               report.stop_at, complete + 1, kPaletteEntries);
-        finding.byte = report.stop_byte;
-        finding.count = read;
-        explained = true;
     } else {
-        if (report.stop == ReadingStop::end_of_text && run.tail_found) {
-            Finding& finding = add(FindingKind::text_after_end_of_text, Severity::warning, report.stop_at, complete + 1,
-                                   kPaletteEntries);
-            finding.count = read;
-            explained = true;
-        }
-        // Numbers shifted earlier leave the last entry short as a matter of course.
-        if (partial && !shifted) {
-            Finding& finding = add(FindingKind::last_entry_short_of_numbers, Severity::warning, notes.entry_at[read - 1],
-                                   read, read);
-            finding.value = report.components[read - 1];
-        }
-    }
-    // A last entry short of numbers is repeated whole by the entries after it.
-    if (!explained && declared > 0 && read < declared) {
-        Finding& finding = add(FindingKind::fewer_entries_than_declared, Severity::warning, report.stop_at, read + 1,
-                               kPaletteEntries);
-        finding.count = declared;
-        finding.value = read;
-    } else if (!explained && read == 0) {
-        add(FindingKind::no_colours, Severity::warning, report.stop_at, 1, kPaletteEntries);
-    }
-    if (declared > 0 && complete > declared) {
-        Finding& finding = add(FindingKind::more_entries_than_declared, Severity::warning, notes.entry_at[declared],
-                               declared + 1, complete);
-        finding.count = declared;
-    }
-    if (complete > 0 && !partial && (declared <= 0 || complete >= declared)) {
-        Finding& finding = add(FindingKind::fewer_than_256_colours, Severity::note,
-                               declared > 0 ? notes.tokens[2].at : report.stop_at, complete + 1, kPaletteEntries);
-        finding.count = complete;
+        find_before_256(run, declared, read, shifted, add);
     }
 }
 

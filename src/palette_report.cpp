@@ -78,6 +78,55 @@ bool waiting(const TextInput& input) {
     return !input.ended && input.next == input.end;
 }
 
+// The white space before a token or an entry is skipped here, where its reading would skip it,
+// so that the notes can say where the token or the entry starts.
+
+// Skips the header's tokens as far as the bytes at hand go, noting where each starts, its length
+// and its first bytes. Returns false where it paused.
+template <typename NoteEnd>
+bool take_header(PaletteReport& run, TextInput& input, PiecePositions& positions, const NoteEnd& note_end) {
+    while (!run.header_skipped) {
+        TokenNote& token = run.notes.tokens[run.header.tokens_skipped];
+        if (!run.header.in_token) {
+            skip_white_space(input);
+            if (waiting(input)) {
+                return false;
+            }
+            if (input.ended && !run.ended) {
+                note_end();
+            }
+            // Past the end of the input, a token is empty and stands where the input ended.
+            token.at = run.ended ? run.stop_at : positions.at(input.next);
+        }
+        const unsigned char* const from = input.next;
+        const bool skipped = skip_header_token(input, run.header);
+        // A token that a 0x1A byte ends stops before it, though the input is used up.
+        const void* end_of_text = input.ended && input.next != from
+            ? std::memchr(from, kEndOfText, static_cast<std::size_t>(input.next - from)) : nullptr;
+        note_token_bytes(token, from, end_of_text != nullptr ? static_cast<const unsigned char*>(end_of_text) : input.next);
+        if (!skipped) {
+            return false;
+        }
+        run.header_skipped = run.header.tokens_skipped == 3;
+    }
+    return true;
+}
+
+// Skips the white space before an entry and notes where the entry starts. Returns false where
+// the bytes at hand ran out first.
+template <typename NoteEnd>
+bool note_entry_start(PaletteReport& run, TextInput& input, PiecePositions& positions, const NoteEnd& note_end) {
+    skip_white_space(input);
+    if (waiting(input)) {
+        return false;
+    }
+    if (input.ended && !run.ended) {
+        note_end();
+    }
+    run.notes.entry_at[run.entries_read] = run.ended ? run.stop_at : positions.at(input.next);
+    return true;
+}
+
 }  // namespace
 
 void begin_report(PaletteReport& run) {
@@ -104,50 +153,17 @@ std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::si
         run.stop_at = positions.at(ended_at_file_end ? bytes + size : static_cast<const unsigned char*>(end_of_text));
     };
 
-    ReadingNotes& notes = run.notes;
-    // The white space before a token or an entry is skipped here, where its reading would skip
-    // it, so that the notes can say where the token or the entry starts.
-    while (!run.header_skipped) {
-        TokenNote& token = notes.tokens[run.header.tokens_skipped];
-        if (!run.header.in_token) {
-            skip_white_space(input);
-            if (waiting(input)) {
-                positions.at(input.next);
-                return size;
-            }
-            if (input.ended && !run.ended) {
-                note_end();
-            }
-            // Past the end of the input, a token is empty and stands where the input ended.
-            token.at = run.ended ? run.stop_at : positions.at(input.next);
-        }
-        const unsigned char* const from = input.next;
-        const bool skipped = skip_header_token(input, run.header);
-        // A token that a 0x1A byte ends stops before it, though the input is used up.
-        const void* end_of_text = input.ended && input.next != from ? std::memchr(from, kEndOfText, static_cast<std::size_t>(input.next - from)) : nullptr;
-        note_token_bytes(token, from, end_of_text != nullptr ? static_cast<const unsigned char*>(end_of_text) : input.next);
-        if (!skipped) {
-            positions.at(input.next);
-            return size;
-        }
-        if (run.header.tokens_skipped == 3) {
-            run.header_skipped = true;
-        }
+    if (!run.header_skipped && !take_header(run, input, positions, note_end)) {
+        positions.at(input.next);
+        return size;
     }
     if (input.ended && !run.ended) {
         note_end();
     }
     while (run.stop == ReadingStop::unfinished) {
         const int index = run.entries_read;
-        if (at_entry_start(run.entry_reading)) {
-            skip_white_space(input);
-            if (waiting(input)) {
-                break;
-            }
-            if (input.ended && !run.ended) {
-                note_end();
-            }
-            notes.entry_at[index] = run.ended ? run.stop_at : positions.at(input.next);
+        if (at_entry_start(run.entry_reading) && !note_entry_start(run, input, positions, note_end)) {
+            break;
         }
         const int result = read_entry(input, run.entry, run.entry_reading);
         if (result == kReadingPaused) {
@@ -157,6 +173,7 @@ std::size_t report_bytes(PaletteReport& run, const unsigned char* bytes, std::si
             note_end();
         }
         run.components[index] = static_cast<signed char>(result);
+        ReadingNotes& notes = run.notes;
         notes.values[index] = run.entry;
         notes.forms[index] = run.entry_reading.forms;
         notes.end_line[index] = run.ended ? run.stop_at.line : positions.at(input.next).line;
