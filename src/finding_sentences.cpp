@@ -61,7 +61,12 @@ struct Sentence {
     template <typename... Values>
     void add(const char* format, const Values&... values) {
         const Value listed[] = {value_of(values)..., Value{}};
-        const Value* next = listed;
+        add_values(format, listed);
+    }
+
+    // Out of line, so that each sentence's call stays a call: inlined, the formatting would be
+    // copied into every one of them, some 14 KB more of the page's module.
+    [[gnu::noinline]] void add_values(const char* format, const Value* next) {
         for (const char* f = format; *f != '\0'; ++f) {
             if (*f != '%') {
                 put(*f);
