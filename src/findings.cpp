@@ -5,67 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "file_kinds.h"
 #include "text_bytes.h"
 
 namespace {
-
-bool starts_with(const unsigned char* bytes, std::size_t size, const char* text, std::size_t length) {
-    return size >= length && std::memcmp(bytes, text, length) == 0;
-}
-
-template <std::size_t N>
-bool starts_with(const unsigned char* bytes, std::size_t size, const char (&text)[N]) {
-    return starts_with(bytes, size, text, N - 1);
-}
-
-// Whether the bytes alternate as ASCII text in UTF-16 or UTF-32 does: Width bytes to a
-// character, one of them non-zero and the others zero, over the first eight bytes.
-template <std::size_t Width>
-bool wide_ascii(const unsigned char* head, std::size_t size) {
-    if (size < 8) {
-        return false;
-    }
-    for (const std::size_t text_at : {std::size_t{0}, Width - 1}) {
-        bool all = true;
-        for (std::size_t i = 0; i < 8; ++i) {
-            all = all && (i % Width == text_at) == (head[i] != 0);
-        }
-        if (all) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The kind of the file when its first bytes show it is something else than a text palette.
-bool other_kind_of_file(const FindingsRun& run, FindingKind& kind) {
-    const unsigned char* const head = run.head;
-    const std::size_t size = run.head_size;
-    if (starts_with(head, size, "\x89PNG\r\n\x1a\n")) {
-        kind = FindingKind::png_image;
-    } else if (starts_with(head, size, "GIF87a") || starts_with(head, size, "GIF89a")) {
-        kind = FindingKind::gif_image;
-    } else if (starts_with(head, size, "\xff\xd8\xff")) {
-        kind = FindingKind::jpeg_image;
-    } else if (starts_with(head, size, "BM") && size >= 10 && (head[6] | head[7] | head[8] | head[9]) == 0) {
-        // Its reserved fields, zero in every bitmap, keep a text that begins with "BM" apart.
-        kind = FindingKind::bmp_image;
-    } else if (starts_with(head, size, "PK\x03\x04") || starts_with(head, size, "PK\x05\x06")) {
-        kind = FindingKind::zip_archive;
-    } else if (starts_with(head, size, "RIFF") && size >= 12 && std::memcmp(head + 8, "PAL ", 4) == 0) {
-        kind = FindingKind::riff_palette;
-    } else if (starts_with(head, size, "GIMP Palette")) {
-        kind = FindingKind::gimp_palette;
-    } else if (starts_with(head, size, "\xff\xfe\0\0", 4) || starts_with(head, size, "\0\0\xfe\xff", 4) ||
-               wide_ascii<4>(head, size)) {
-        kind = FindingKind::utf32_text;
-    } else if (starts_with(head, size, "\xff\xfe") || starts_with(head, size, "\xfe\xff") || wide_ascii<2>(head, size)) {
-        kind = FindingKind::utf16_text;
-    } else {
-        return false;
-    }
-    return true;
-}
 
 std::size_t kept(const TokenNote& token) {
     return static_cast<std::size_t>(std::min<std::uint64_t>(token.length, sizeof token.first));
@@ -294,64 +237,12 @@ void find_at_end(const FindingsRun& run, int declared, Adding& add) {
 
 }  // namespace
 
-void begin_findings(FindingsRun& run) {
-    run = FindingsRun{};
-    begin_report(run.report);
-}
-
-bool findings_bytes(FindingsRun& run, const unsigned char* bytes, std::size_t size, bool last) {
-    if (run.done) {
-        return false;
-    }
-    const std::uint64_t piece_at = run.offset;
-    run.offset += size;
-    // The kind of file is told from its first bytes, whatever the reading made of them.
-    if (run.head_size < sizeof run.head) {
-        const std::size_t kept = std::min<std::size_t>(sizeof run.head - run.head_size, size);
-        if (kept > 0) {
-            std::memcpy(run.head + run.head_size, bytes, kept);
-        }
-        run.head_size += static_cast<unsigned>(kept);
-    }
-    PaletteReport& report = run.report;
-    if (report.stop == ReadingStop::unfinished) {
-        report_bytes(report, bytes, size, last);
-        // Only the text after the 256th entry, or after a 0x1A byte, is worth a look: a held
-        // reading or the end of the file leaves none.
-        run.tail_from = report.stop_at.offset;
-        run.tail_at = report.stop_at;
-        if (report.stop == ReadingStop::end_of_text) {
-            advance_position(run.tail_at, &kEndOfText, 1);
-            ++run.tail_from;
-        }
-        run.tail_done = report.stop == ReadingStop::stuck_at_byte || report.stop == ReadingStop::end_of_file;
-    }
-    if (report.stop != ReadingStop::unfinished && !run.tail_done && run.tail_from < run.offset) {
-        const auto from = static_cast<std::size_t>(run.tail_from - piece_at);
-        // After a 0x1A byte, more of them are only padding, as old systems left it.
-        const bool padding = report.stop == ReadingStop::end_of_text;
-        std::size_t i = from;
-        while (i < size && (is_white_space(bytes[i]) || (padding && bytes[i] == kEndOfText))) {
-            ++i;
-        }
-        advance_position(run.tail_at, bytes + from, i - from);
-        run.tail_from = piece_at + i;
-        if (i < size) {
-            // After the 256th entry a 0x1A byte ends the text as it would end the reading.
-            run.tail_found = bytes[i] != kEndOfText;
-            run.tail_done = true;
-        }
-    }
-    run.done = last || (report.stop != ReadingStop::unfinished && run.tail_done && run.head_size == sizeof run.head);
-    return !run.done;
-}
-
 void list_findings(const FindingsRun& run, Findings& findings) {
     findings = Findings{};
     Adding add{findings};
     const ReadingNotes& notes = run.report.notes;
     FindingKind kind{};
-    if (other_kind_of_file(run, kind)) {
+    if (other_kind_of_file(run.head, run.head_size, kind)) {
         add(kind, Severity::error, kTextStart);
         return;
     }
