@@ -169,62 +169,55 @@ void take_digits(TextInput& input, NumberReading& number) {
 // attempt took (a sign, a 0x prefix) stays taken.
 bool read_number(TextInput& input, NumberReading& number) {
     using Step = NumberReading::Step;
-    for (;;) {
-        switch (number.step) {
-        case Step::white_space: {
-            skip_white_space(input);
-            const int byte = peek(input);
-            if (byte < 0 && paused(input)) {
-                return false;
-            }
-            // No white space may come between the sign and the digits.
-            if (byte == '+' || byte == '-') {
-                number.negative = byte == '-';
-                ++input.next;
-            }
-            number.step = Step::sign_taken;
-            break;
+    // Each step begins with a look at the next byte, and pauses there if it has not come yet.
+    if (number.step == Step::white_space) {
+        skip_white_space(input);
+        const int byte = peek(input);
+        if (byte < 0 && paused(input)) {
+            return false;
         }
-        case Step::sign_taken: {
-            const int byte = peek(input);
-            if (byte < 0 && paused(input)) {
-                return false;
-            }
-            if (byte == '0') {
-                ++input.next;
-                number.step = Step::zero_taken;
-            } else {
-                number.step = Step::digits;
-            }
-            break;
+        // No white space may come between the sign and the digits.
+        if (byte == '+' || byte == '-') {
+            number.negative = byte == '-';
+            ++input.next;
         }
-        case Step::zero_taken: {
-            const int byte = peek(input);
-            if (byte < 0 && paused(input)) {
-                return false;
-            }
-            if (byte == 'x' || byte == 'X') {
-                ++input.next;
-                number.base = 16;
-            } else {
-                // The leading 0 is itself an octal digit, so a lone 0 is zero, and 08 is 0 then 8.
-                number.base = 8;
-                number.any_digit = true;
-            }
+        number.step = Step::sign_taken;
+    }
+    if (number.step == Step::sign_taken) {
+        const int byte = peek(input);
+        if (byte < 0 && paused(input)) {
+            return false;
+        }
+        if (byte == '0') {
+            ++input.next;
+            number.step = Step::zero_taken;
+        } else {
             number.step = Step::digits;
-            break;
-        }
-        case Step::digits:
-            if (number.base == 8) {
-                take_digits<8>(input, number);
-            } else if (number.base == 16) {
-                take_digits<16>(input, number);
-            } else {
-                take_digits<10>(input, number);
-            }
-            return !paused(input);
         }
     }
+    if (number.step == Step::zero_taken) {
+        const int byte = peek(input);
+        if (byte < 0 && paused(input)) {
+            return false;
+        }
+        if (byte == 'x' || byte == 'X') {
+            ++input.next;
+            number.base = 16;
+        } else {
+            // The leading 0 is itself an octal digit, so a lone 0 is zero, and 08 is 0 then 8.
+            number.base = 8;
+            number.any_digit = true;
+        }
+        number.step = Step::digits;
+    }
+    if (number.base == 8) {
+        take_digits<8>(input, number);
+    } else if (number.base == 16) {
+        take_digits<16>(input, number);
+    } else {
+        take_digits<10>(input, number);
+    }
+    return !paused(input);
 }
 
 // How a number that has just ended was written. The byte that ended it is still at hand,

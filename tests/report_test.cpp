@@ -14,16 +14,18 @@ namespace {
 // Feeds `text` as the page does: pieces of `piece_size`, each written into the same buffer
 // over the one before. The report must take every byte of a piece until the palette is
 // complete, since the caller keeps nothing; the buffer is overwritten after each call, so that
-// anything kept of a piece but its reader's state would read other bytes.
-PaletteReport report_on(const std::string& text, std::size_t piece_size) {
+// anything kept of a piece but its reader's state would read other bytes. With `empty_end`,
+// the end of the file comes as an empty piece of its own, as the page says it.
+PaletteReport report_on(const std::string& text, std::size_t piece_size, bool empty_end = false) {
     PaletteReport run;
     begin_report(run);
     std::vector<unsigned char> buffer(piece_size);
     for (std::size_t offset = 0;;) {
+        const bool at_end = offset == text.size();
         const std::size_t size = std::min(piece_size, text.size() - offset);
         std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(offset), size, buffer.begin());
         offset += size;
-        const bool last = offset == text.size();
+        const bool last = empty_end ? at_end : offset == text.size();
         const std::size_t taken = report_bytes(run, buffer.data(), size, last);
         std::fill(buffer.begin(), buffer.end(), '7');
         if (run.stop != ReadingStop::unfinished) {
@@ -80,16 +82,19 @@ const Case kCases[] = {
 
 TEST(Report, GivesTheCommandLinesPaletteAndWhatWasRead) {
     for (const Case& c : kCases) {
+        const std::vector<unsigned char> expected = convert_text(c.text, c.text.size());
         for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, c.text.size() + 1}) {
-            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
-            const PaletteReport run = report_on(c.text, piece);
-            EXPECT_EQ(std::vector<unsigned char>(run.palette.bytes, run.palette.bytes + run.palette.length),
-                      convert_text(c.text, c.text.size()));
-            EXPECT_EQ(run.stop, c.stop);
-            EXPECT_EQ(run.stop_at.line, c.line);
-            EXPECT_EQ(run.stop_at.column, c.column);
-            for (std::size_t i = 0; i < c.components.size(); ++i) {
-                EXPECT_EQ(run.components[i], c.components[i]) << "entry " << i;
+            for (const bool empty_end : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece) +
+                             (empty_end ? ", then an empty one" : ""));
+                const PaletteReport run = report_on(c.text, piece, empty_end);
+                EXPECT_EQ(std::vector<unsigned char>(run.palette.bytes, run.palette.bytes + run.palette.length), expected);
+                EXPECT_EQ(run.stop, c.stop);
+                EXPECT_EQ(run.stop_at.line, c.line);
+                EXPECT_EQ(run.stop_at.column, c.column);
+                for (std::size_t i = 0; i < c.components.size(); ++i) {
+                    EXPECT_EQ(run.components[i], c.components[i]) << "entry " << i;
+                }
             }
         }
     }

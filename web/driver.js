@@ -97,10 +97,23 @@ const HueBridge = (() => {
     return { convert, memorySize };
   }
 
+  // A moment's wait, where timers run on time: in a hidden page they may wait a second.
+  const gather = () => new Promise((resolve) => {
+    if (typeof document !== 'undefined' && document.visibilityState === 'visible') {
+      setTimeout(resolve, 1);
+    } else {
+      resolve();
+    }
+  });
+
   // The pieces of a Blob or File as it streams in. Each piece is read into the same buffer,
   // which the consumer has copied before it asks for the next, so a file of any size costs
-  // the page one piece of memory. Once `signal` aborts, the stream is cancelled and a read
-  // still pending is given up, even one that would never settle.
+  // the page one piece of memory. A short piece with more of the file to come means it arrives
+  // more slowly than it is read: asked again at once, Chromium answers with the next 64 KiB or
+  // so, each answer leaving it a buffer to collect (a 4 GiB file read so raised the tab by 80
+  // MiB), so the next read waits a moment for a larger piece to gather. Once `signal` aborts,
+  // the stream is cancelled and a read still pending is given up, even one that would never
+  // settle.
   async function* pieces(blob, pieceSize = 1 << 20, signal = undefined) {
     const stream = blob.stream();
     let reader;
@@ -110,6 +123,7 @@ const HueBridge = (() => {
       // A stream that cannot fill a given buffer hands out buffers of its own.
       reader = stream.getReader();
     }
+    const filling = reader instanceof ReadableStreamBYOBReader;
     const abandoned = new Promise((_, reject) => {
       signal?.addEventListener('abort', () => {
         reject(signal.reason);
@@ -118,18 +132,21 @@ const HueBridge = (() => {
     });
     abandoned.catch(() => {});
     let buffer = new ArrayBuffer(pieceSize);
+    let left = blob.size;
     try {
       for (;;) {
         signal?.throwIfAborted();
-        const read = reader instanceof ReadableStreamBYOBReader
-          ? reader.read(new Uint8Array(buffer, 0, pieceSize))
-          : reader.read();
+        const read = filling ? reader.read(new Uint8Array(buffer, 0, pieceSize)) : reader.read();
         const { value, done } = await Promise.race([read, abandoned]);
         if (done) {
           return;
         }
+        left -= value.length;
         yield value;
         buffer = value.buffer;
+        if (filling && value.length < pieceSize && left > 0) {
+          await gather();
+        }
       }
     } finally {
       if (!signal?.aborted) {

@@ -1,7 +1,11 @@
 // Measures the page for docs/performance.md, by hand, never as a test: its size, the time from
-// a file chosen to the swatches shown, the module's conversion time, and the tab's peak memory
-// on 16, 256 and 1024 MiB files against a small palette. Run from the top directory after the web build:
-//   node web/measure.js build/web
+// a file chosen to the swatches shown, the module's conversion time, and, against a small
+// palette, the memory and time that large files take: a 4 GiB sparse file, and 1 GiB of one
+// token, of NUL bytes and of one number's digits. Each large file's download is compared with
+// the command line's output. Run from the top directory after the web build:
+//   node web/measure.js build/web [HUEBRIDGE]
+// HUEBRIDGE is the command line to compare with; the web build's own native build by default.
+// The large files are made in a temporary directory, one at a time, and removed.
 'use strict';
 
 const fs = require('node:fs');
@@ -11,9 +15,12 @@ const HueBridge = require('./driver.js');
 const { launch, openPage } = require('./test/browser.js');
 const { header, palette } = require('./test/support.js');
 
+const { execFileSync } = require('node:child_process');
+
 const build = path.resolve(process.argv[2] || 'build/web');
 const pageFile = path.join(build, 'huebridge.html');
 const moduleFile = path.join(build, 'web', 'huebridge.wasm');
+const native = path.resolve(process.argv[3] || path.join(build, 'web', 'host', 'huebridge'));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-measure-'));
 
 // The benchmark's typical palette: 256 colours with CR LF line ends.
@@ -119,10 +126,21 @@ async function inChromium() {
   return { times, problems, inPage };
 }
 
-// A fresh browser for each file, so that each peak is that file's alone.
+// A fresh browser for each file, so that each peak is that file's alone. Returns the peak, the
+// time, the longest task, the page's sentence and the bytes it downloads.
 async function peakFor(file) {
   const chromium = await launch();
   const page = await openPage(chromium.browser, pageFile, []);
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+  const session = await chromium.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  const downloaded = new Promise((resolve) => {
+    session.on('Browser.downloadProgress', (event) => {
+      if (event.state === 'completed' || event.state === 'canceled') {
+        resolve(event.state);
+      }
+    });
+  });
   // The longest stretch the page's thread was busy without a break, while it converted.
   await page.evaluate(() => {
     window.longest = 0;
@@ -138,8 +156,76 @@ async function peakFor(file) {
   const longest = await page.evaluate(() => window.longest);
   const stop = await page.evaluate(() => document.querySelector('#files .stop').textContent);
   const peak = rendererPeak(chromium.browser);
+  await page.click('#download');
+  if (await downloaded !== 'completed') {
+    throw new Error(`the download of ${file} did not complete`);
+  }
+  const [saved] = fs.readdirSync(downloads);
+  const bytes = fs.readFileSync(path.join(downloads, saved));
   await chromium.close();
-  return { peak, seconds, stop, longest };
+  return { peak, seconds, stop, longest, bytes };
+}
+
+// The module alone in Node, fed the file as the page feeds it, in pieces of 1 MiB: its memory
+// afterwards, and the time.
+async function moduleFor(converter, file) {
+  const started = performance.now();
+  const result = await converter.convert(fs.createReadStream(file, { highWaterMark: 1 << 20 }));
+  return { memory: converter.memorySize(), seconds: (performance.now() - started) / 1000, palette: result.palette };
+}
+
+// Writes `size` bytes of `run` (repeated) to `out`, a MiB at a time.
+function writeRun(out, run, size) {
+  const mebibyte = Buffer.alloc(1 << 20, run);
+  for (let written = 0; written < size; written += mebibyte.length) {
+    fs.writeSync(out, mebibyte, 0, Math.min(mebibyte.length, size - written));
+  }
+}
+
+// Each large file, made when it is measured: its name and how to write it.
+const gibibyte = 1 << 30;
+// The run stands in place of the signature: the rest of the header and the colours follow it.
+const afterSignature = typical.subarray(typical.indexOf('\r\n'));
+const largeFiles = [
+  ['4 GiB sparse file', (file) => execFileSync('truncate', ['-s', '4G', file])],
+  ['1 GiB of one token, then the palette', (file) => {
+    const out = fs.openSync(file, 'w');
+    writeRun(out, 'A', gibibyte);
+    fs.writeSync(out, afterSignature);
+    fs.closeSync(out);
+  }],
+  ['1 GiB of NUL bytes, then the palette', (file) => {
+    const out = fs.openSync(file, 'w');
+    writeRun(out, 0, gibibyte);
+    fs.writeSync(out, afterSignature);
+    fs.closeSync(out);
+  }],
+  // The first entry's red is one number of 1 GiB of decimal digits, read modulo 2 to the 32.
+  ['1 GiB of one number\'s digits in the first entry', (file) => {
+    const out = fs.openSync(file, 'w');
+    fs.writeSync(out, `${header}1`);
+    writeRun(out, '0123456789', gibibyte);
+    fs.writeSync(out, ` 2 3\r\n${palette(255)}`);
+    fs.closeSync(out);
+  }],
+];
+
+function report(name, { peak, seconds, stop, longest, bytes }, inNode, expected, baseline) {
+  const same = Buffer.compare(bytes, expected) === 0 && Buffer.compare(Buffer.from(inNode.palette), expected) === 0;
+  console.log(`${name}: renderer peak ${(peak / 1024).toFixed(1)} MiB` +
+    `${baseline === undefined ? '' : ` (${((peak - baseline) / 1024).toFixed(1)} MiB over the 3 KB palette)`}, ` +
+    `converted in ${seconds.toFixed(2)} s, longest task ${longest === 0 ? 'under 50 ms' : `${longest.toFixed(0)} ms`}; ` +
+    `module in Node: ${(inNode.memory / 1024).toFixed(0)} KiB of memory, ${inNode.seconds.toFixed(2)} s; ` +
+    `${same ? 'the command line\'s bytes' : 'NOT THE COMMAND LINE\'S BYTES'}; ${stop}`);
+  return same;
+}
+
+// The command line's output for `file`, which it writes beside it.
+function nativeOutput(file) {
+  execFileSync(native, [file]);
+  const bytes = fs.readFileSync(`${file}.ms`);
+  fs.rmSync(`${file}.ms`);
+  return bytes;
 }
 
 async function main() {
@@ -158,25 +244,22 @@ async function main() {
     console.log('problems:', problems);
   }
 
-  // Two sizes of white space before the palette: memory that stays flat does not grow with it.
-  const white = Buffer.alloc(1 << 20, ' \t\r\n\v\f  ');
-  const inputs = [['3 KB palette', typicalFile]];
-  for (const mebibytes of [16, 256, 1024]) {
-    const file = path.join(work, `${mebibytes} MiB white space then palette.pal`);
-    const out = fs.openSync(file, 'w');
-    for (let i = 0; i < mebibytes; ++i) {
-      fs.writeSync(out, white);
-    }
-    fs.writeSync(out, typical);
-    fs.closeSync(out);
-    inputs.push([`${mebibytes} MiB white space then palette`, file]);
-  }
-  for (const [name, file] of inputs) {
-    const { peak, seconds, stop, longest } = await peakFor(file);
-    console.log(`${name}: renderer peak ${(peak / 1024).toFixed(1)} MiB, converted in ${seconds.toFixed(2)} s, ` +
-      `longest task ${longest === 0 ? 'under 50 ms' : `${longest.toFixed(0)} ms`}; ${stop}`);
+  // A fresh module for each file, so that its memory is that file's alone.
+  const fresh = async () => HueBridge.load(fs.readFileSync(moduleFile));
+  const small = await peakFor(typicalFile);
+  let allSame = report('3 KB palette', small, await moduleFor(await fresh(), typicalFile), nativeOutput(typicalFile));
+  const baseline = small.peak;
+  for (const [name, make] of largeFiles) {
+    const file = path.join(work, 'large.pal');
+    make(file);
+    const expected = nativeOutput(file);
+    allSame = report(name, await peakFor(file), await moduleFor(await fresh(), file), expected, baseline) && allSame;
+    fs.rmSync(file);
   }
   fs.rmSync(work, { recursive: true, force: true });
+  if (!allSame) {
+    process.exitCode = 1;
+  }
 }
 
 main().catch((error) => {

@@ -5,6 +5,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
+const { execFileSync } = require('node:child_process');
 const HueBridge = require('../driver.js');
 const path = require('node:path');
 const { environment, header, palette, crafted, paletteFiles, withNativeOutputs } = require('./support.js');
@@ -111,6 +113,26 @@ test('no run of bytes is held, however long: a token, NUL bytes or a number\'s d
     assert.equal(result.stop.kind, 'all entries', input.name);
     // One piece and the module itself, not the 16 MiB of the run.
     assert.ok(converter.memorySize() <= 2 << 20, `${input.name}: ${converter.memorySize()} bytes of module memory`);
+  }
+});
+
+test('a 4 GiB sparse file converts as the command line converts it, its length past 32 bits', async () => {
+  const converter = await HueBridge.load(moduleBytes);
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-sparse-'));
+  try {
+    const file = path.join(directory, 'sparse.pal');
+    // Made at run time, and sparse: it takes no room on the disk.
+    fs.closeSync(fs.openSync(file, 'w'));
+    fs.truncateSync(file, 4 * 2 ** 30);
+    const result = await converter.convert(fs.createReadStream(file, { highWaterMark: 1 << 20 }));
+    execFileSync(environment('HUEBRIDGE_NATIVE'), [file]);
+    assert.deepEqual(Buffer.from(result.palette), fs.readFileSync(`${file}.ms`));
+    assert.equal(result.stop.kind, 'end of file');
+    assert.equal(result.stop.offset, 4 * 2 ** 30);
+    assert.equal(result.stop.column, 4 * 2 ** 30 + 1);
+    assert.ok(converter.memorySize() <= 2 << 20, `${converter.memorySize()} bytes of module memory`);
+  } finally {
+    fs.rmSync(directory, { recursive: true, force: true });
   }
 });
 
