@@ -45,8 +45,7 @@ void write_entry(RiffPalette& out, const PaletteEntry& entry) {
     if (out.length > kRiffPaletteSize - kEntryBytes) {
         return;
     }
-    put_entry(out.bytes + out.length, static_cast<std::uint32_t>(entry.red), static_cast<std::uint32_t>(entry.green),
-              static_cast<std::uint32_t>(entry.blue));
+    put_entry(out.bytes + out.length, entry);
     out.length += kEntryBytes;
 }
 

@@ -39,10 +39,10 @@ void commit_entries(RiffPalette& out, int count);
 
 // Lays out one entry at `at`, the low 8 bits of each component, and returns where the next
 // one goes. write_entry lays out its entries here too.
-inline unsigned char* put_entry(unsigned char* at, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-    at[0] = static_cast<unsigned char>(red & 0xFFu);
-    at[1] = static_cast<unsigned char>(green & 0xFFu);
-    at[2] = static_cast<unsigned char>(blue & 0xFFu);
+inline unsigned char* put_entry(unsigned char* at, const PaletteEntry& entry) {
+    at[0] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.red) & 0xFFu);
+    at[1] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.green) & 0xFFu);
+    at[2] = static_cast<unsigned char>(static_cast<std::uint32_t>(entry.blue) & 0xFFu);
     at[3] = 0;  // flags
     return at + kEntryBytes;
 }

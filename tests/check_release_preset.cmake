@@ -9,7 +9,7 @@ execute_process(
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the release preset does not configure without GoogleTest:\n${out}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR} --parallel 6
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the release preset does not build:\n${out}")

@@ -44,8 +44,8 @@ bool plain_colours(const std::string& text, std::vector<Colour>& colours) {
 
 TEST(Corpus, EveryPaletteConvertsToItsColours) {
     const fs::path corpus = HUEBRIDGE_CORPUS;
-    if (!fs::is_directory(corpus)) {
-        GTEST_SKIP() << "no corpus at " << corpus;
+    if (corpus.empty()) {
+        GTEST_SKIP() << "no corpus: HUEBRIDGE_CORPUS_DIR is empty";
     }
     int converted = 0;
     for (const auto& entry : fs::recursive_directory_iterator(corpus)) {

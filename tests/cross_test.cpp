@@ -40,8 +40,8 @@ TEST(SameOutputFiles, FuzzSeeds) {
 
 TEST(SameOutputFiles, Corpus) {
     const fs::path corpus = HUEBRIDGE_CORPUS;
-    if (!fs::is_directory(corpus)) {
-        GTEST_SKIP() << "no corpus at " << corpus;
+    if (corpus.empty()) {
+        GTEST_SKIP() << "no corpus: HUEBRIDGE_CORPUS_DIR is empty";
     }
     test_support::expect_same_outputs(kHost, kCross, corpus);
 }

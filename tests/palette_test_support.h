@@ -93,6 +93,8 @@ template <typename Check>
 void on_every_scan_path(const Check& check) {
 #if defined(HUEBRIDGE_X86_FAST_PATHS)
     static constexpr const char* kNames[] = {"rules only", "SSE2", "AVX2"};
+#elif defined(HUEBRIDGE_NEON_FAST_PATHS)
+    static constexpr const char* kNames[] = {"rules only", "NEON"};
 #elif defined(HUEBRIDGE_SIMD128_FAST_PATHS)
     static constexpr const char* kNames[] = {"rules only", "SIMD128"};
 #else

@@ -209,11 +209,13 @@ TEST(ReadEntry, ReturnsHowManyComponentsItAssigned) {
 }
 
 // Whatever stands among plain lines, and wherever it stands in a 64-byte stretch of them, every
-// path converts to what the rules alone read entry by entry.
+// path converts to what the rules alone read entry by entry. The bytes next to the digits and
+// to the white space catch a range compare that is one off.
 TEST(FastPaths, AgreeWithTheRulesAroundPlainLines) {
     const std::string plain = plain_lines(120, {" ", "  ", "\r\n"});
     const std::vector<std::string> intruders = {
         "x", "-7 ", "+7 ", "08 ", "010 ", "0 ", "00 ", "1234 ", "0x1f ", "\x1a", "\v", "\t9\f", "\0"s, "\xff", "12,",
+        "/", ":", "\b", "\x0e", "\x1f", "!",
     };
     std::vector<std::string> texts;
     std::vector<std::string> names;

@@ -1,5 +1,5 @@
 // The one place where the conversion's path is chosen: on x86-64 from the processor's
-// features, at the first bulk reading; on WebAssembly by the build.
+// features, at the first bulk reading; on 64-bit Arm and WebAssembly by the build.
 #include "kernels.h"
 
 #if defined(HUEBRIDGE_X86_FAST_PATHS)
@@ -71,6 +71,49 @@ bool fast_read_entry(const unsigned char*& next, const unsigned char* end, Palet
 int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
                             EntryRoom room) {
     return scan_path() == ScanPath::avx2 ? avx2_read_plain_entries(next, end, last, room) : -1;
+}
+
+#endif
+
+#if defined(HUEBRIDGE_NEON_FAST_PATHS)
+
+#include <atomic>
+
+namespace {
+
+// Every 64-bit Arm processor has NEON, so only the rules alone turn its kernel off. A relaxed
+// load of it is a plain load.
+constinit std::atomic<bool> neon_taken{true};
+
+bool neon_on() {
+    return neon_taken.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+ScanPath fastest_scan_path() {
+    return ScanPath::neon;
+}
+
+void use_scan_path(ScanPath path) {
+    neon_taken.store(path != ScanPath::rules_only, std::memory_order_relaxed);
+}
+
+const unsigned char* fast_skip_white_space(const unsigned char* p, const unsigned char* end) {
+    return neon_on() ? neon_skip_white_space(p, end) : p;
+}
+
+const unsigned char* fast_skip_token(const unsigned char* p, const unsigned char* end) {
+    return neon_on() ? neon_skip_token(p, end) : p;
+}
+
+bool fast_read_entry(const unsigned char*& next, const unsigned char* end, PaletteEntry& entry) {
+    return neon_on() && neon_read_entry(next, end, entry);
+}
+
+int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
+                            EntryRoom room) {
+    return neon_on() ? neon_read_plain_entries(next, end, last, room) : -1;
 }
 
 #endif

@@ -2,9 +2,10 @@
 
 // The fast paths that the reading rules in text_palette_reader.cpp may take. Each one reads
 // exactly what the rules would read from the same bytes, or reads nothing and says so; the
-// rules are complete without them. x86-64 has them, and WebAssembly built with SIMD128:
-// elsewhere, and with HUEBRIDGE_PORTABLE_SCAN, none is built and every function below reads
-// nothing. dispatch.cpp chooses among the kernels, one file per instruction set.
+// rules are complete without them. x86-64 has them, 64-bit Arm in its usual little-endian
+// form, and WebAssembly built with SIMD128: elsewhere, and with HUEBRIDGE_PORTABLE_SCAN, none
+// is built and every function below reads nothing. dispatch.cpp chooses among the kernels,
+// one file per instruction set.
 
 #include <cstddef>
 
@@ -15,6 +16,10 @@
 #if defined(__x86_64__)
 #define HUEBRIDGE_FAST_PATHS 1
 #define HUEBRIDGE_X86_FAST_PATHS 1
+#elif defined(__aarch64__) && defined(__ARM_NEON) && defined(__AARCH64EL__)
+// The NEON kernel reads its masks out of vector registers as little-endian words.
+#define HUEBRIDGE_FAST_PATHS 1
+#define HUEBRIDGE_NEON_FAST_PATHS 1
 #elif defined(__wasm_simd128__)
 #define HUEBRIDGE_FAST_PATHS 1
 #define HUEBRIDGE_SIMD128_FAST_PATHS 1
@@ -29,6 +34,12 @@ enum class ScanPath {
     sse2,
     // The above, and runs of plain lines in bulk.
     avx2,
+};
+#elif defined(HUEBRIDGE_NEON_FAST_PATHS)
+enum class ScanPath {
+    rules_only,
+    // All that the x86-64 paths take, in NEON's 128-bit vectors.
+    neon,
 };
 #elif defined(HUEBRIDGE_SIMD128_FAST_PATHS)
 enum class ScanPath {
@@ -58,8 +69,9 @@ bool fast_read_entry(const unsigned char*& next, const unsigned char* end, Palet
 int fast_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
                             EntryRoom room);
 
-// The fastest path this processor can take. WebAssembly has no detection: a module built
-// with SIMD128 runs only where it is there. The conversion takes it unless told otherwise.
+// The fastest path this processor can take. 64-bit Arm needs no detection, as every such
+// processor has NEON, and WebAssembly has none: a module built with SIMD128 runs only where it
+// is there. The conversion takes it unless told otherwise.
 ScanPath fastest_scan_path();
 
 // Makes the conversion take `path` from now on, or the fastest path where this processor

@@ -18,6 +18,17 @@ int avx2_read_plain_entries(const unsigned char*& next, const unsigned char* end
 
 #endif
 
+#if defined(HUEBRIDGE_NEON_FAST_PATHS)
+
+// neon.cpp
+const unsigned char* neon_skip_white_space(const unsigned char* p, const unsigned char* end);
+const unsigned char* neon_skip_token(const unsigned char* p, const unsigned char* end);
+bool neon_read_entry(const unsigned char*& next, const unsigned char* end, PaletteEntry& entry);
+int neon_read_plain_entries(const unsigned char*& next, const unsigned char* end, PaletteEntry& last,
+                            EntryRoom room);
+
+#endif
+
 #if defined(HUEBRIDGE_SIMD128_FAST_PATHS)
 
 // simd128.cpp

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the kernels share once they have turned bytes into bit masks, in which bit i stands for
-// byte i: the decisions are the same on every instruction set, so a kernel only makes the masks
-// and the numbers. Included by the kernel files alone.
+// byte i (or, for skipping runs, bits 4i to 4i + 3, the nibble masks that NEON makes cheaply):
+// the decisions are the same on every instruction set, so a kernel only makes the masks and the
+// numbers. Included by the kernel files alone.
 
 #include <bit>
 #include <cstddef>
@@ -14,14 +15,18 @@
 #include "text_bytes.h"
 
 // The first byte in [p, end) that ends a run, or the first of the last 15 bytes or fewer,
-// which are left to the rules. Ends(p) gives the bits of the 16 bytes at p that end the run;
-// Clear(p) says that none of the 64 bytes at p does, so a long run goes 64 bytes at a time.
-template <unsigned (*Ends)(const unsigned char*), bool (*Clear)(const unsigned char*)>
+// which are left to the rules. Ends(p) gives the bits of the 16 bytes at p that end the run,
+// BitsPerByte of them for each byte; Clear(p) says that none of the 64 bytes at p does, so a
+// long run goes 64 bytes at a time.
+template <auto Ends, bool (*Clear)(const unsigned char*), int BitsPerByte = 1>
 inline const unsigned char* skip_blocks(const unsigned char* p, const unsigned char* end) {
+    const auto run_end = [](const unsigned char* block, auto stop) {
+        return block + std::countr_zero(stop) / BitsPerByte;
+    };
     if (end - p >= 16) {
-        const unsigned stop = Ends(p);
+        const auto stop = Ends(p);
         if (stop != 0) {
-            return p + std::countr_zero(stop);
+            return run_end(p, stop);
         }
         p += 16;
     }
@@ -31,16 +36,16 @@ inline const unsigned char* skip_blocks(const unsigned char* p, const unsigned c
             continue;
         }
         for (int block = 0; block < 4; ++block, p += 16) {
-            const unsigned stop = Ends(p);
+            const auto stop = Ends(p);
             if (stop != 0) {
-                return p + std::countr_zero(stop);
+                return run_end(p, stop);
             }
         }
     }
     for (; end - p >= 16; p += 16) {
-        const unsigned stop = Ends(p);
+        const auto stop = Ends(p);
         if (stop != 0) {
-            return p + std::countr_zero(stop);
+            return run_end(p, stop);
         }
     }
     return p;
@@ -154,7 +159,7 @@ template <std::uint64_t (*NumberEnds)(const unsigned char*, unsigned char (&)[kP
                 break;
             }
             const unsigned blue_end = end_of(after_green);
-            entry_at = put_entry(entry_at, low[end_of(plain_ends)], low[end_of(after_red)], low[blue_end]);
+            entry_at = put_entry(entry_at, {low[end_of(plain_ends)], low[end_of(after_red)], low[blue_end]});
             --count;
             p = start + blue_end;
             plain_ends = after_green & (after_green - 1);

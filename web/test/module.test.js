@@ -9,7 +9,7 @@ const os = require('node:os');
 const { execFileSync } = require('node:child_process');
 const HueBridge = require('../driver.js');
 const path = require('node:path');
-const { environment, header, palette, crafted, paletteFiles, withNativeOutputs } = require('./support.js');
+const { environment, header, palette, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs } = require('./support.js');
 
 const moduleBytes = fs.readFileSync(environment('HUEBRIDGE_WASM'));
 
@@ -33,16 +33,19 @@ test('the module imports nothing and exports its memory and its calls', () => {
     'stop_byte', 'stop_column', 'stop_kind', 'stop_line', 'stop_offset', 'use_rules_only']);
 });
 
-test('every input converts to the command line\'s bytes, whatever the piece size', async () => {
+test('every input converts to the command line\'s bytes, whatever the piece size', async (t) => {
   const converter = await HueBridge.load(moduleBytes);
-  const files = paletteFiles().map((file) => ({ name: 'input.pal', bytes: fs.readFileSync(file), source: file }));
-  const inputs = withNativeOutputs([...crafted, ...files]);
-  for (const input of inputs) {
-    for (const size of [1, 3, 7, 64, 4096, 1 << 20]) {
-      const result = await converter.convert(piecesOf(input.bytes, size));
-      assert.deepEqual(Buffer.from(result.palette), input.expected, `${input.source ?? input.name} in pieces of ${size}`);
+  const convertsAll = async (inputs) => {
+    for (const input of withNativeOutputs(inputs)) {
+      for (const size of [1, 3, 7, 64, 4096, 1 << 20]) {
+        const result = await converter.convert(piecesOf(input.bytes, size));
+        assert.deepEqual(Buffer.from(result.palette), input.expected, `${input.source ?? input.name} in pieces of ${size}`);
+      }
     }
-  }
+  };
+  const read = (files) => files.map((file) => ({ name: 'input.pal', bytes: fs.readFileSync(file), source: file }));
+  await t.test('crafted inputs and the examples', () => convertsAll([...crafted, ...read(exampleFiles())]));
+  await t.test('the corpus', { skip: corpusSkip }, () => convertsAll(read(corpusFiles())));
 });
 
 test('the stop and the carried-over entries are those the rules give', async (t) => {
@@ -176,7 +179,7 @@ function plainLinesWithIntruders() {
   return inputs;
 }
 
-test('the fast paths read what the rules alone read', async () => {
+test('the fast paths read what the rules alone read', async (t) => {
   const instance = async () => (await WebAssembly.instantiate(moduleBytes, {})).instance.exports;
   const fast = await instance();
   const rules = await instance();
@@ -188,13 +191,17 @@ test('the fast paths read what the rules alone read', async () => {
   };
 
   const allSizes = Array.from({ length: 100 }, (_, i) => i + 1);
+  // Large files, and the many of the corpus, in a few sizes each, all sizes across them.
+  const fewSizes = (i) => [1, 64, 1 + (i % 100)];
   const seeds = environment('HUEBRIDGE_FUZZ_CORPUS');
-  const files = fs.readdirSync(seeds).map((name) => path.join(seeds, name)).concat(paletteFiles());
+  const files = fs.readdirSync(seeds).map((name) => path.join(seeds, name)).concat(exampleFiles());
   files.forEach((file, i) => {
     const bytes = fs.readFileSync(file);
-    // The corpus is large: each of its files in a few sizes, all sizes across them.
-    check(bytes, bytes.length > 16384 || i >= 40 ? [1, 64, 1 + (i % 100)] : allSizes, file);
+    check(bytes, bytes.length > 16384 ? fewSizes(i) : allSizes, file);
   });
   crafted.forEach((input) => check(input.bytes, allSizes, input.name));
   plainLinesWithIntruders().forEach((bytes, i) => check(bytes, [1 + (i % 100)], JSON.stringify(bytes.toString('latin1'))));
+  await t.test('the corpus', { skip: corpusSkip }, () => {
+    corpusFiles().forEach((file, i) => check(fs.readFileSync(file), fewSizes(i), file));
+  });
 });

@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { openSession } = require('./browser.js');
-const { environment, crafted, paletteFiles, withNativeOutputs, unzip } = require('./support.js');
+const { environment, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, unzip } = require('./support.js');
 
 let session;
 
@@ -35,9 +35,8 @@ function assertColours(swatches, expected, what) {
   });
 }
 
-test('every input downloads the command line\'s bytes, named as the command line names them', async () => {
-  const files = paletteFiles().map((file) => ({ name: path.basename(file), bytes: fs.readFileSync(file), source: file }));
-  for (const input of withNativeOutputs([...crafted, ...files])) {
+async function downloadsCommandLineBytes(inputs) {
+  for (const input of withNativeOutputs(inputs)) {
     const what = input.source ?? input.name;
     await session.choose(input.file);
     const shown = await session.shown();
@@ -59,6 +58,14 @@ test('every input downloads the command line\'s bytes, named as the command line
     assert.equal(saved.name, `${input.name}.ms`, what);
     assert.deepEqual(saved.bytes, input.expected, what);
   }
+}
+
+// The inputs named as the files are, so that the download's name can be checked.
+const named = (files) => files.map((file) => ({ name: path.basename(file), bytes: fs.readFileSync(file), source: file }));
+
+test('every input downloads the command line\'s bytes, named as the command line names them', async (t) => {
+  await t.test('crafted inputs and the examples', () => downloadsCommandLineBytes([...crafted, ...named(exampleFiles())]));
+  await t.test('the corpus', { skip: corpusSkip }, () => downloadsCommandLineBytes(named(corpusFiles())));
   assert.deepEqual(session.problems, []);
 });
 

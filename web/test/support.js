@@ -68,18 +68,26 @@ const crafted = [
     sentence: 'all 256 entries were read' },
 ];
 
-// The palettes in examples/ and in the corpus beside the project, when it is there.
-function paletteFiles() {
-  const files = fs.readdirSync(environment('HUEBRIDGE_EXAMPLES'))
-    .filter((name) => name.endsWith('.pal'))
-    .map((name) => path.join(process.env.HUEBRIDGE_EXAMPLES, name));
+// The palettes in examples/.
+function exampleFiles() {
+  const examples = environment('HUEBRIDGE_EXAMPLES');
+  return fs.readdirSync(examples).filter((name) => name.endsWith('.pal')).map((name) => path.join(examples, name));
+}
+
+// The real-world palettes under HUEBRIDGE_CORPUS, the build's HUEBRIDGE_CORPUS_DIR. Where that
+// is empty there are none, and the tests of them are skipped for the reason given here.
+const corpusSkip = process.env.HUEBRIDGE_CORPUS ? false : 'no corpus: HUEBRIDGE_CORPUS_DIR is empty';
+
+function corpusFiles() {
+  if (corpusSkip) {
+    return [];
+  }
   const corpus = process.env.HUEBRIDGE_CORPUS;
-  if (corpus && fs.existsSync(corpus)) {
-    for (const entry of fs.readdirSync(corpus, { recursive: true, withFileTypes: true })) {
-      if (entry.isFile() && entry.name.endsWith('.pal')) {
-        files.push(path.join(entry.parentPath ?? entry.path, entry.name));
-      }
-    }
+  const files = fs.readdirSync(corpus, { recursive: true, withFileTypes: true })
+    .filter((entry) => entry.isFile() && entry.name.endsWith('.pal'))
+    .map((entry) => path.join(entry.parentPath ?? entry.path, entry.name));
+  if (files.length === 0) {
+    throw new Error(`no palette under ${corpus}`);
   }
   return files;
 }
@@ -150,4 +158,4 @@ function unzip(zip) {
   return entries;
 }
 
-module.exports = { environment, palette, header, crafted, paletteFiles, withNativeOutputs, unzip };
+module.exports = { environment, palette, header, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, unzip };

@@ -32,11 +32,11 @@ TEST(SameOutputFiles, Examples) {
     expect_same_outputs(harness::examples);
 }
 
-// The real-world palettes kept beside the project, in a group of their own: where they are
-// missing, CTest reports the group as skipped.
+// The real-world palettes of HUEBRIDGE_CORPUS_DIR, in a group of their own: where it names
+// none, CTest reports the group as skipped.
 TEST(SameOutputCorpus, Corpus) {
-    if (!fs::is_directory(harness::corpus)) {
-        GTEST_SKIP() << "no corpus at " << harness::corpus;
+    if (harness::corpus.empty()) {
+        GTEST_SKIP() << "no corpus: HUEBRIDGE_CORPUS_DIR is empty";
     }
     expect_same_outputs(harness::corpus);
 }

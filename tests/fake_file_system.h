@@ -1,0 +1,37 @@
+#pragma once
+
+// A file layer that keeps everything in memory, for the driver's tests: each test says how the
+// system behaves, runs the driver, and reads back what the driver did with it.
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "file_system.h"
+
+struct FakeSystem {
+    // How the system behaves.
+    bool input_opens = true;
+    std::string input_text;
+    bool output_opens = true;
+    bool output_is_regular = true;
+    // write_all writes at most this many bytes of what it is given, and fails if that is fewer.
+    std::size_t output_room = std::numeric_limits<std::size_t>::max();
+    bool input_close_fails = false;
+    bool output_close_fails = false;
+
+    // What the driver did.
+    std::vector<std::string> opened;  // "input PATH" or "output PATH", in order
+    std::string written;
+    std::vector<std::string> removed;
+    std::string printed;
+    int open_files = 0;
+    // A call on a file that was not open, or a read of the output, and so on.
+    std::vector<std::string> misuse;
+};
+
+// The one fake system, in the state the last run left it; reset_fake_system() sets it back to
+// a system on which everything succeeds, with no file open.
+extern FakeSystem fake;
+void reset_fake_system();
