@@ -35,8 +35,8 @@ foreach(field IN ITEMS Architecture:${ARCHITECTURE} Depends:)
 endforeach()
 
 paths_of(${deb} paths)
-foreach(path IN ITEMS ./usr/bin/${NAME} ./usr/share/man/man1/${NAME}.1.gz ./usr/share/doc/${NAME}/copyright
-        ./usr/share/${NAME}/huebridge.html)
+foreach(path IN ITEMS ./usr/bin/${NAME} ./usr/bin/${NAME}-check ./usr/share/man/man1/${NAME}.1.gz
+        ./usr/share/man/man1/${NAME}-check.1.gz ./usr/share/doc/${NAME}/copyright ./usr/share/${NAME}/huebridge.html)
     if(NOT path IN_LIST paths)
         message(FATAL_ERROR "${deb} lacks ${path}")
     endif()

@@ -11,6 +11,7 @@
 
 #include "conversion_driver.h"
 #include "fast_paths/fast_paths.h"
+#include "findings.h"
 #include "palette_report.h"
 
 namespace {
@@ -179,12 +180,61 @@ void convert(TextInput input, RiffPalette& palette, unsigned char fill) {
     convert_palette(input, palette);
 }
 
+// Feeds the input to the findings in pieces cut as `how` says, each in a block of exactly its
+// size, until they want no more, and lists them.
+void find_in_pieces(const unsigned char* data, std::size_t size, Cut how, Findings& findings);
+
+bool same(const Findings& a, const Findings& b) {
+    if (a.count != b.count) {
+        return false;
+    }
+    for (int i = 0; i < a.count; ++i) {
+        const Finding& x = a.items[i];
+        const Finding& y = b.items[i];
+        char x_sentence[kSentenceRoom];
+        char y_sentence[kSentenceRoom];
+        write_sentence(x, x_sentence, sizeof x_sentence);
+        write_sentence(y, y_sentence, sizeof y_sentence);
+        if (x.kind != y.kind || x.severity != y.severity || x.at.offset != y.at.offset || x.at.line != y.at.line ||
+            x.at.column != y.at.column || x.first_entry != y.first_entry || x.last_entry != y.last_entry ||
+            std::strcmp(x_sentence, y_sentence) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 RiffPalette first;
 RiffPalette again;
 RiffPalette cut;
 Trace first_trace;
 Trace cut_trace;
 PaletteReport report;
+FindingsRun findings_run;
+Findings whole_findings;
+Findings cut_findings;
+
+void find_in_pieces(const unsigned char* data, std::size_t size, Cut how, Findings& findings) {
+    PieceSource pieces = make_source(data, size, how);
+    begin_findings(findings_run);
+    for (bool more = true; more;) {
+        const std::size_t from = pieces.offset;
+        if (from < size) {
+            pieces.offset += next_piece_size(pieces);
+            ++pieces.pieces;
+        }
+        const bool last = pieces.offset == size;
+        const std::size_t piece_size = pieces.offset - from;
+        const auto piece = std::make_unique<unsigned char[]>(piece_size);
+        if (piece_size > 0) {
+            std::memcpy(piece.get(), data + from, piece_size);
+        }
+        more = findings_bytes(findings_run, piece.get(), piece_size, last);
+        require(more || findings_run.report.stop != ReadingStop::unfinished, "the findings want bytes until the reading stops");
+        require(!last || !more, "the end of the input ends the findings");
+    }
+    list_findings(findings_run, findings);
+}
 
 }  // namespace
 
@@ -246,8 +296,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "fed piece by piece, the conversion gives the same palette");
         for (int i = 0; i < kPaletteEntries; ++i) {
             require(report.components[i] == first_trace.results[i], "fed piece by piece, every entry reads the same");
+            const PaletteEntry& noted = report.notes.values[i];
+            const PaletteEntry& read = first_trace.entries[i];
+            require(noted.red == read.red && noted.green == read.green && noted.blue == read.blue,
+                    "the report keeps every entry at full width as it was read");
         }
         require(report.stop_at.offset <= size, "reading stops within the input");
+    }
+
+    // The findings, as the checker draws them from the whole file, are the same however the
+    // input is cut, and leave the palette as the conversion writes it.
+    find_in_pieces(data, size, Cut::whole, whole_findings);
+    require(std::memcmp(first.bytes, findings_run.report.palette.bytes, kRiffPaletteSize) == 0,
+            "the findings leave the palette as the conversion writes it");
+    for (const Cut how : {Cut::single_bytes, Cut::by_input_bytes, Cut::by_hash}) {
+        find_in_pieces(data, size, how, cut_findings);
+        require(std::memcmp(first.bytes, findings_run.report.palette.bytes, kRiffPaletteSize) == 0,
+                "the findings leave the palette as the conversion writes it, however the input is cut");
+        require(same(whole_findings, cut_findings), "the findings do not depend on how the input is cut into pieces");
     }
     return 0;
 }

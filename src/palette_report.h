@@ -8,11 +8,38 @@
 #include "text_palette_reader.h"
 
 // Where a byte of the input lies: its offset from the start, and its line and column, both
-// counted from 1. A line ends at each line feed.
+// counted from 1. A line ends at each line feed. Line 0 is no place yet: records of positions
+// start all zero, so that the page's module carries no image of them.
 struct TextPosition {
     std::uint64_t offset = 0;
-    std::uint64_t line = 1;
-    std::uint64_t column = 1;
+    std::uint64_t line = 0;
+    std::uint64_t column = 0;
+};
+
+// The place of the input's first byte.
+inline constexpr TextPosition kTextStart{0, 1, 1};
+
+// Moves `position` past `size` bytes of the input.
+void advance_position(TextPosition& position, const unsigned char* bytes, std::size_t size);
+
+// A header token as far as the findings need it: where it starts, its length, its first bytes.
+struct TokenNote {
+    TextPosition at;
+    std::uint64_t length = 0;
+    unsigned char first[16] = {};
+};
+
+// What the reading met on the way, beyond the palette, for the findings; of fixed size
+// whatever the file.
+struct ReadingNotes {
+    TokenNote tokens[3];
+    // Each entry as read, at full width; how its numbers were written (NumberForm, two bits per
+    // component assigned); where its first number starts, or where the input ended; and the
+    // line of the byte just after its last number.
+    PaletteEntry values[kPaletteEntries];
+    unsigned char forms[kPaletteEntries] = {};
+    TextPosition entry_at[kPaletteEntries];
+    std::uint64_t end_line[kPaletteEntries] = {};
 };
 
 // Why the reading ended where it did.
@@ -26,7 +53,7 @@ enum class ReadingStop : unsigned char {
 
 // A conversion fed piece by piece as the input arrives, which keeps what it read on the way:
 // skip_header, then read_entry and write_entry for each entry, in the command line's order.
-// Plain lines are read in bulk where the command line reads them so: what read_entry would.
+// Every entry is read by read_entry, never in bulk, so that its notes can be kept.
 // Between pieces it keeps the reader's own state and nothing of the bytes: a token, a number's
 // digits or a run of any byte may be as long as it likes.
 struct PaletteReport {
@@ -37,6 +64,7 @@ struct PaletteReport {
     // The byte that held the reading, the 0x1A byte, or the first byte left unread.
     TextPosition stop_at;
     unsigned char stop_byte = 0;
+    ReadingNotes notes;
 
     // Progress: where the next piece starts, and how far the reader's call in progress has come.
     TextPosition position;

@@ -101,23 +101,31 @@ void skip_token(TextInput& input) {
 // The header is the first three tokens, whatever they hold: a signature, a version and a
 // colour count in a JASC-PAL file, or the first three numbers of a file without a header. The
 // colour count is not used, since a palette always has 256 entries.
-bool skip_header(TextInput& input, HeaderReading& header) {
-    for (; header.tokens_skipped < 3; ++header.tokens_skipped) {
-        // A pause in the white space before a token goes on by skipping white space again. A
-        // pause inside the token must not: the white space that ends the token would be passed
-        // over, and the next token read as the rest of this one.
-        if (!header.in_token) {
-            skip_white_space(input);
-            if (paused(input)) {
-                return false;
-            }
-            header.in_token = true;
-        }
-        skip_token(input);
+bool skip_header_token(TextInput& input, HeaderReading& header) {
+    // A pause in the white space before a token goes on by skipping white space again. A pause
+    // inside the token must not: the white space that ends the token would be passed over, and
+    // the next token read as the rest of this one.
+    if (!header.in_token) {
+        skip_white_space(input);
         if (paused(input)) {
             return false;
         }
-        header.in_token = false;
+        header.in_token = true;
+    }
+    skip_token(input);
+    if (paused(input)) {
+        return false;
+    }
+    header.in_token = false;
+    ++header.tokens_skipped;
+    return true;
+}
+
+bool skip_header(TextInput& input, HeaderReading& header) {
+    while (header.tokens_skipped < 3) {
+        if (!skip_header_token(input, header)) {
+            return false;
+        }
     }
     return true;
 }
@@ -212,6 +220,21 @@ bool read_number(TextInput& input, NumberReading& number) {
     return !paused(input);
 }
 
+// How a number that has just ended was written. The byte that ended it is still at hand,
+// unless the input has ended.
+NumberForm form_of(const TextInput& input, const NumberReading& number) {
+    if (number.base == 16) {
+        return NumberForm::hexadecimal;
+    }
+    if (number.base != 8) {
+        return NumberForm::plain_decimal;
+    }
+    if (input.next != input.end && (*input.next == '8' || *input.next == '9')) {
+        return NumberForm::cut_at_eight_or_nine;
+    }
+    return number.value != 0 ? NumberForm::leading_zero : NumberForm::plain_decimal;
+}
+
 }  // namespace
 
 // An entry is three numbers, red, green and blue, as "%i %i %i" reads them: the first that
@@ -223,8 +246,11 @@ bool read_number(TextInput& input, NumberReading& number) {
 // at the same place, as the end of the input does; a sign or 0x followed by white space ends
 // only the entry it is met in, and the next number starts the next entry.
 int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading) {
-    if (at_entry_start(reading) && fast_read_entry(input.next, input.end, entry)) {
-        return 3;
+    if (at_entry_start(reading)) {
+        reading.forms = 0;
+        if (fast_read_entry(input.next, input.end, entry)) {
+            return 3;
+        }
     }
     static constexpr std::int32_t PaletteEntry::*kComponents[] = {&PaletteEntry::red, &PaletteEntry::green,
                                                                   &PaletteEntry::blue};
@@ -238,11 +264,15 @@ int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading) {
             break;
         }
         // Negated modulo 2 to the power 32, then taken as two's complement.
-        entry.*kComponents[reading.components_assigned++] =
+        entry.*kComponents[reading.components_assigned] =
             static_cast<std::int32_t>(number.negative ? 0u - number.value : number.value);
+        const auto form = static_cast<unsigned>(form_of(input, number));
+        reading.forms = static_cast<unsigned char>(reading.forms | form << 2 * reading.components_assigned);
+        ++reading.components_assigned;
     }
     const int assigned = reading.components_assigned;
-    reading = EntryReading{};
+    reading.components_assigned = 0;
+    reading.number = NumberReading{};
     return assigned == 0 && input.ended ? -1 : assigned;
 }
 

@@ -43,7 +43,24 @@ struct HeaderReading {
 struct EntryReading {
     unsigned char components_assigned = 0;
     NumberReading number;
+    // How the numbers of the entry read last were written, two bits per component assigned
+    // (red lowest), each a NumberForm. The conversion never looks; the findings do.
+    unsigned char forms = 0;
 };
+
+// How a number was written. The fast paths read plain decimal numbers only.
+enum class NumberForm : unsigned char {
+    plain_decimal,
+    // A 0 followed by octal digits worth more than zero: 010 is 8.
+    leading_zero,
+    hexadecimal,
+    // An octal number that ended at a digit 8 or 9, which starts the next number: 08 is 0, then 8.
+    cut_at_eight_or_nine,
+};
+
+inline NumberForm number_form(unsigned char forms, int component) {
+    return static_cast<NumberForm>(forms >> (2 * component) & 3u);
+}
 
 // What a call returns where the bytes at hand ran out, more to come, before it was decided.
 inline constexpr int kReadingPaused = -2;
@@ -65,6 +82,9 @@ void skip_header(TextInput& input);
 // skip_header going on from `header`. Returns false where it paused; true once the header is
 // skipped.
 bool skip_header(TextInput& input, HeaderReading& header);
+
+// The header's next token alone, going on from `header`: false where it paused.
+bool skip_header_token(TextInput& input, HeaderReading& header);
 
 // Reads up to three numbers into red, green and blue, stopping at the first that cannot be
 // read; components not read keep their values. Returns how many were assigned, or -1 when

@@ -1,5 +1,5 @@
 # Writes the one-file page: page.html with its style, its script, the zip library and the
-# module (as base64) inlined, so that it opens from disk and asks for nothing. The policy in the
+# module (deflated, as base64) inlined, so that it opens from disk and asks for nothing. The policy in the
 # page allows that one script and that one style by their hashes, and nothing else. It is a
 # CMake script so that the page needs nothing to build beyond the compiler of its module.
 # Arguments: MODULE, the .wasm file; OUTPUT, the page to write.
@@ -69,15 +69,28 @@ string(REPLACE "*/" "* /" zip_licence "${zip_licence}")
 read_part(vendor/client-zip/worker.js zip_code)
 set(zip_library "/*! client-zip 2.5.1, MIT licence:\n${zip_licence}\n*/\nconst ClientZip = (() => {\n${zip_code}\nreturn { downloadZip };\n})();")
 
-file(READ ${MODULE} module_hex HEX)
-hex_to_base64("${module_hex}" module_base64)
+# The module deflated, which takes it to about a third: the page unpacks it as it loads. CMake
+# writes it as gzip, whose header holds the time it was written, so only the deflated stream
+# inside goes into the page: 10 bytes of header before it, 8 of checksum and length after.
+set(packed ${OUTPUT}.module.gz)
+file(ARCHIVE_CREATE OUTPUT ${packed} PATHS ${MODULE} FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
+file(READ ${packed} packed_hex HEX)
+file(REMOVE ${packed})
+string(SUBSTRING "${packed_hex}" 0 8 gzip_start)
+if(NOT gzip_start STREQUAL "1f8b0800")
+    message(FATAL_ERROR "the module was not packed as plain gzip: ${gzip_start}")
+endif()
+string(LENGTH "${packed_hex}" packed_digits)
+math(EXPR deflated_digits "${packed_digits} - 20 - 16")
+string(SUBSTRING "${packed_hex}" 20 ${deflated_digits} deflated_hex)
+hex_to_base64("${deflated_hex}" module_base64)
 
 read_part(page.css style)
 read_part(driver.js driver)
 read_part(colour_grid.js colour_grid)
 read_part(saved_names.js saved_names)
 read_part(page.js page_script)
-set(script "${driver}\n${colour_grid}\n${saved_names}\n${zip_library}\nconst kModuleBase64 = '${module_base64}';\n${page_script}")
+set(script "${driver}\n${colour_grid}\n${saved_names}\n${zip_library}\nconst kModuleDeflated = '${module_base64}';\n${page_script}")
 if(script MATCHES "</script" OR style MATCHES "</style")
     message(FATAL_ERROR "the script or the style would end its element early")
 endif()

@@ -79,8 +79,17 @@ const ColourGrid = (() => {
       swatches[Math.min(255, Math.max(0, at + moves[event.key]))].focus();
     });
 
+    // Picks out the entries from `first` to `last`, counted from 1, and moves to the first.
+    function pick(first, last) {
+      swatches.forEach((swatch, i) => swatch.classList.toggle('picked', i >= first - 1 && i < last));
+      if (first > 0) {
+        swatches[first - 1].focus();
+      }
+    }
+
     // Colours the swatches with `entries`, labels each, and returns how many are carried over.
     function show(entries) {
+      pick(0, 0);
       let carried = 0;
       entries.forEach((entry, i) => {
         const swatch = swatches[i];
@@ -95,7 +104,7 @@ const ColourGrid = (() => {
       return carried;
     }
 
-    return { show };
+    return { show, pick };
   }
 
   return { create };

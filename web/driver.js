@@ -6,6 +6,8 @@ const HueBridge = (() => {
   const kEntries = 256;
   // In the order of the module's ReadingStop.
   const kStops = ['unfinished', 'all entries', 'stuck at byte', 'end of text', 'end of file'];
+  // In the order of the module's Severity.
+  const kSeverities = ['error', 'warning', 'note'];
 
   async function load(moduleBytes) {
     const { instance } = await WebAssembly.instantiate(moduleBytes, {});
@@ -43,16 +45,33 @@ const HueBridge = (() => {
         line: module.stop_line(),
         column: module.stop_column(),
       };
-      return { palette, entries, stop };
+      // The module's findings, each sentence written by the module itself.
+      const findings = [];
+      for (let i = 0; i < module.finding_count(); ++i) {
+        const at = unsigned(module.finding_sentence(i));
+        const text = new Uint8Array(module.memory.buffer, at, unsigned(module.finding_sentence_length()));
+        findings.push({
+          severity: kSeverities[module.finding_severity(i)],
+          line: module.finding_line(i),
+          column: module.finding_column(i),
+          offset: module.finding_offset(i),
+          firstEntry: module.finding_first_entry(i),
+          lastEntry: module.finding_last_entry(i),
+          sentence: String.fromCharCode(...text),
+        });
+      }
+      return { palette, entries, stop, findings };
     }
 
     // `pieces` is an async iterable of Uint8Array. Stops taking pieces, and closes the
-    // iterable, as soon as the palette is complete.
+    // iterable, as soon as the palette and its findings are complete. `bytesRead` counts the
+    // bytes the conversion read, up to where the reading stopped; `bytesFetched` those taken
+    // from the file, which the findings may look past that.
     async function convert(pieces) {
       module.begin();
       const iterator = pieces[Symbol.asyncIterator]();
       let complete = false;
-      let bytesRead = 0;
+      let bytesFetched = 0;
       try {
         while (!complete) {
           const { value, done } = await iterator.next();
@@ -60,7 +79,7 @@ const HueBridge = (() => {
             complete = push(new Uint8Array(0), true);
             break;
           }
-          bytesRead += value.length;
+          bytesFetched += value.length;
           complete = push(value, false);
         }
       } finally {
@@ -68,7 +87,8 @@ const HueBridge = (() => {
           await iterator.return();
         }
       }
-      return { ...result(), bytesRead };
+      const converted = result();
+      return { ...converted, bytesRead: converted.stop.offset, bytesFetched };
     }
 
     // The module's memory in bytes: itself and room for the largest piece.
@@ -157,7 +177,7 @@ const HueBridge = (() => {
     const at = `line ${stop.line}, column ${stop.column}`;
     switch (stop.kind) {
       case 'all entries':
-        return `all 256 entries were read; reading stopped at ${at}`;
+        return 'all 256 entries were read';
       case 'stuck at byte':
         return `reading stopped at ${at}: ${byteName(stop.byte)} cannot start a number`;
       case 'end of text':

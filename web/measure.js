@@ -113,8 +113,9 @@ async function inChromium() {
   // The same raw module calls as in Node, in the page's own engine.
   const inPage = await page.evaluate(async (source, bytes) => {
     const moduleTime = new Function(`return ${source}`)();
-    const module = Uint8Array.from(atob(kModuleBase64), (c) => c.charCodeAt(0));
-    const { instance } = await WebAssembly.instantiate(module, {});
+    const deflated = Uint8Array.from(atob(kModuleDeflated), (c) => c.charCodeAt(0));
+    const unpacked = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    const { instance } = await WebAssembly.instantiate(await new Response(unpacked).arrayBuffer(), {});
     const samples = [];
     for (let round = 0; round < 9; ++round) {
       samples.push(moduleTime(instance.exports, new Uint8Array(bytes), 20000));
@@ -153,7 +154,7 @@ async function peakFor(file) {
   await choose(page, file);
   const seconds = (Date.now() - started) / 1000;
   const longest = await page.evaluate(() => window.longest);
-  const stop = await page.evaluate(() => document.getElementById('stop').textContent);
+  const stop = await page.evaluate(() => document.querySelector('#files .stop').textContent);
   const peak = rendererPeak(chromium.browser);
   await page.click('#download');
   if (await downloaded !== 'completed') {

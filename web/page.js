@@ -22,8 +22,12 @@
     if (typeof WebAssembly !== 'object') {
       return Promise.reject(new Error('it has WebAssembly turned off, or does not have it'));
     }
-    const module = Uint8Array.from(atob(kModuleBase64), (c) => c.charCodeAt(0));
-    return HueBridge.load(module).catch((error) => {
+    if (typeof DecompressionStream !== 'function') {
+      return Promise.reject(new Error('it cannot unpack the converter (it has no DecompressionStream)'));
+    }
+    const deflated = Uint8Array.from(atob(kModuleDeflated), (c) => c.charCodeAt(0));
+    const unpacked = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    return new Response(unpacked).arrayBuffer().then((module) => HueBridge.load(module)).catch((error) => {
       throw new Error(`it could not start the converter's WebAssembly module (${error.message})`);
     });
   }
@@ -79,16 +83,67 @@
       ' control characters) and white space or "~" at either end.'];
   }
 
+  // Each finding set apart by an icon and a word as well as a colour; one that concerns entries
+  // picks them out in the grid when its place is chosen.
+  const kSeverity = { error: ['\u2716', 'Error'], warning: ['\u26a0', 'Warning'], note: ['\u2139', 'Note'] };
+  function listFindings(list, findings, choose) {
+    for (const finding of findings) {
+      const item = document.createElement('li');
+      item.className = `finding ${finding.severity}`;
+      Object.assign(item.dataset, { severity: finding.severity, line: finding.line, column: finding.column });
+      const [icon, word] = kSeverity[finding.severity];
+      const mark = document.createElement('span');
+      mark.className = 'icon';
+      mark.setAttribute('aria-hidden', 'true');
+      mark.textContent = icon;
+      const severity = document.createElement('strong');
+      severity.textContent = `${word}:`;
+      const place = document.createElement(finding.firstEntry > 0 ? 'button' : 'span');
+      place.className = 'place';
+      place.textContent = `line ${finding.line}, column ${finding.column}`;
+      if (finding.firstEntry > 0) {
+        place.type = 'button';
+        const entries = finding.firstEntry === finding.lastEntry
+          ? `entry ${finding.firstEntry}` : `entries ${finding.firstEntry} to ${finding.lastEntry}`;
+        place.setAttribute('aria-label', `line ${finding.line}, column ${finding.column}: show ${entries}`);
+        place.addEventListener('click', () => choose(finding.firstEntry, finding.lastEntry));
+      }
+      const text = document.createElement('span');
+      text.className = 'sentence';
+      text.textContent = finding.sentence;
+      item.append(mark, ' ', severity, ' ', place, ': ', text);
+      list.append(item);
+    }
+    list.hidden = findings.length === 0;
+  }
+
+  // "1 error, 2 warnings", or nothing.
+  function counted(findings) {
+    const count = (severity, word) => {
+      const n = findings.filter((f) => f.severity === severity).length;
+      return n === 0 ? [] : [`${n} ${word}${n === 1 ? '' : 's'}`];
+    };
+    return [...count('error', 'error'), ...count('warning', 'warning')].join(', ');
+  }
+
   function listConverted(name, result) {
     const item = $('file-item').content.firstElementChild.cloneNode(true);
     const output = `${name}.ms`;
     const offered = SavedNames.forDownload(output);
     item.querySelector('.name bdi').textContent = name;
     item.querySelector('.stop').textContent = sentence(HueBridge.stopSentence(result));
+    listFindings(item.querySelector('.findings'), result.findings, (first, last) => {
+      select(item, name, result);
+      grid.pick(first, last);
+    });
     const anchor = item.querySelector('.download');
     link(anchor, new Blob([result.palette], { type: 'application/octet-stream' }));
     anchor.download = offered.offered;
     anchor.querySelector('bdi').textContent = output;
+    // The file is no palette, but the command line would still write this.
+    if (result.findings.some((f) => f.severity === 'error')) {
+      anchor.firstChild.textContent = 'Download what the command line writes, ';
+    }
     item.querySelector('.size').textContent = `(${bytes(result.palette.length)})`;
     if (offered.change) {
       say(item.querySelector('.saved-as'), ...savedAs(offered));
@@ -223,9 +278,14 @@
       clearResults();
       say($('status'), ...failed.flatMap((message, i) => (i === 0 ? message : [' ', ...message])));
     } else if (done.length === 1 && failed.length === 0) {
-      say($('status'), 'Converted ', named(done[0].name), `: ${bytes(done[0].result.bytesRead)} read.`);
+      const { findings, bytesRead } = done[0].result;
+      const serious = findings.filter((f) => f.severity !== 'note');
+      say($('status'), 'Converted ', named(done[0].name), `: ${bytes(bytesRead)} read.`,
+        ...(serious.length === 0 ? [] : [` ${sentence(counted(findings))} ${sentence(serious[0].sentence)}`]));
     } else {
-      say($('status'), `Converted ${done.length} of ${taken.length} files.`);
+      const all = done.flatMap(({ result }) => result.findings);
+      say($('status'), `Converted ${done.length} of ${taken.length} files.`,
+        ...(counted(all) === '' ? [] : [` ${sentence(counted(all))}`]));
     }
     document.body.dataset.run = String(++runs);
   }

@@ -1,8 +1,12 @@
 # Reads the resources back out of the executable EXE with WINDRES and fails unless it carries
 # the version resource of VERSION (what Explorer shows under Properties) and the manifest that
 # declares long paths and the supported Windows versions.
-# Arguments: WINDRES, EXE, VERSION, DESCRIPTION, COPYRIGHT.
+# Arguments: WINDRES, EXE, VERSION, DESCRIPTION, COPYRIGHT, and PROGRAM, the program's name,
+# huebridge where it is not given.
 cmake_minimum_required(VERSION 3.25)
+if(NOT PROGRAM)
+    set(PROGRAM huebridge)
+endif()
 
 execute_process(COMMAND ${WINDRES} --input-format=coff --output-format=rc -i ${EXE}
     OUTPUT_VARIABLE rc RESULT_VARIABLE status ERROR_VARIABLE diagnostics)
@@ -29,7 +33,8 @@ foreach(value IN ITEMS
         "\"ProductName\", \"huebridge\""
         "\"ProductVersion\", \"${VERSION}\""
         "\"LegalCopyright\", \"${COPYRIGHT}\""
-        "\"OriginalFilename\", \"huebridge.exe\"")
+        "\"InternalName\", \"${PROGRAM}\""
+        "\"OriginalFilename\", \"${PROGRAM}.exe\"")
     expect("version resource" "VALUE ${value}\n")
 endforeach()
 
@@ -43,7 +48,7 @@ string(REGEX REPLACE "^ *\"|\"$" "" manifest "${manifest}")
 string(REPLACE "\"\"" "\"" manifest "${manifest}")
 string(REPLACE "\\r\\n" "\n" manifest "${manifest}")
 set(rc "${manifest}")
-expect("manifest" "<assemblyIdentity type=\"win32\" name=\"huebridge\" version=\"${VERSION}.0\"/>")
+expect("manifest" "<assemblyIdentity type=\"win32\" name=\"${PROGRAM}\" version=\"${VERSION}.0\"/>")
 expect("manifest" "<ws2:longPathAware>true</ws2:longPathAware>")
 expect("manifest" "xmlns:ws2=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\"")
 # Windows 7 and Windows 10 (which covers 11) at least.

@@ -1,9 +1,9 @@
 # Checks the Windows zip ZIP, or, without ZIP, makes one with CPACK from CONFIG in WORK_DIR and
 # checks that. It must be FOLDER.zip, list its files in the order of their names, and unpack
-# into the folder FOLDER holding huebridge.exe, README.txt, LICENSE.txt, the page PAGE byte for
-# byte where PAGE is given, and nothing else but other programs (*.exe) installed beside
-# huebridge.exe; the two text files must end every line with CR LF, and the executable carry
-# its resources (checked by check_resources.cmake, which takes the other arguments).
+# into the folder FOLDER holding huebridge.exe, huebridge-check.exe, README.txt, LICENSE.txt,
+# the page PAGE byte for byte where PAGE is given, and nothing else; the two text files must
+# end every line with CR LF, and the executable carry its resources (checked by
+# check_resources.cmake, which takes the other arguments).
 # Arguments: ZIP or CPACK and CONFIG, WORK_DIR, FOLDER, PAGE, WINDRES, VERSION, DESCRIPTION,
 # COPYRIGHT.
 cmake_minimum_required(VERSION 3.25)
@@ -35,21 +35,14 @@ if(NOT listed STREQUAL sorted)
 endif()
 
 file(GLOB_RECURSE held RELATIVE ${WORK_DIR}/unpacked ${WORK_DIR}/unpacked/*)
-set(expected ${FOLDER}/LICENSE.txt ${FOLDER}/README.txt ${FOLDER}/huebridge.exe)
+set(expected ${FOLDER}/LICENSE.txt ${FOLDER}/README.txt ${FOLDER}/huebridge-check.exe ${FOLDER}/huebridge.exe)
 if(PAGE)
     list(APPEND expected ${FOLDER}/huebridge.html)
 endif()
-set(extra ${held})
-list(REMOVE_ITEM extra ${expected})
-list(FILTER extra EXCLUDE REGEX "^${FOLDER}/[^/]+\\.exe$")
 list(SORT held)
-foreach(file IN LISTS expected)
-    if(NOT file IN_LIST held)
-        message(FATAL_ERROR "the zip lacks ${file}; it holds ${held}")
-    endif()
-endforeach()
-if(extra)
-    message(FATAL_ERROR "the zip holds ${extra} besides ${expected}")
+list(SORT expected)
+if(NOT held STREQUAL expected)
+    message(FATAL_ERROR "the zip holds ${held}, not ${expected}")
 endif()
 
 # Read as hexadecimal, since file(READ) drops carriage returns; each byte is "hh ".

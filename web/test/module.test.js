@@ -27,7 +27,9 @@ test('the module imports nothing and exports its memory and its calls', () => {
   const compiled = new WebAssembly.Module(moduleBytes);
   assert.deepEqual(WebAssembly.Module.imports(compiled), []);
   const exported = WebAssembly.Module.exports(compiled).map((e) => e.name).sort();
-  assert.deepEqual(exported, ['begin', 'components', 'memory', 'palette', 'palette_size', 'piece', 'push',
+  assert.deepEqual(exported, ['begin', 'components', 'finding_column', 'finding_count', 'finding_first_entry',
+    'finding_last_entry', 'finding_line', 'finding_offset', 'finding_sentence', 'finding_sentence_length',
+    'finding_severity', 'memory', 'palette', 'palette_size', 'piece', 'push',
     'stop_byte', 'stop_column', 'stop_kind', 'stop_line', 'stop_offset', 'use_rules_only']);
 });
 
@@ -75,7 +77,8 @@ test('reading stops where the 256th entry ends', async () => {
   assert.equal(result.stop.kind, 'all entries');
   assert.equal(result.stop.offset, end);
   assert.equal(pulls.count, Math.floor(end / 100) + 1);
-  assert.equal(result.bytesRead, pulls.count * 100);
+  assert.equal(result.bytesRead, end);
+  assert.equal(result.bytesFetched, pulls.count * 100);
 });
 
 test('white space before the palette is not held, however long', async () => {

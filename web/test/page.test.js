@@ -52,7 +52,7 @@ async function downloadsCommandLineBytes(inputs) {
     if (input.sentence) {
       assert.equal(listed.stop, sentence(input.sentence), what);
     } else {
-      assert.match(listed.stop, /^(All 256 entries were read;|Reading stopped at|A 0x1A byte at|The file) .*\.$/, what);
+      assert.match(listed.stop, /^(All 256 entries were read\.|(Reading stopped at|A 0x1A byte at|The file) .*\.)$/, what);
     }
     const saved = await session.download('#files .download', what);
     assert.equal(saved.name, `${input.name}.ms`, what);
@@ -111,7 +111,8 @@ test('several files convert in order, each with its download, and all of them in
   assert.deepEqual(shown.files.map((f) => f.selected), [true, false, false, false]);
   assert.equal(shown.coloursOf, 'short.pal');
   assertColours(shown.swatches, inputs[0].expected, 'short.pal');
-  assert.equal(shown.status, 'Converted 4 of 4 files.');
+  // comma.pal, full.pal (more than 256 colours) and letters.pal each have a warning; short.pal a note.
+  assert.equal(shown.status, 'Converted 4 of 4 files. 3 warnings.');
 
   // The third one's own download, then its colours once it is selected.
   const third = await session.download('#files > li:nth-child(3) .download', 'full.pal');
@@ -148,7 +149,7 @@ test('dropped files convert in order too, a folder among them said to be one', a
   const shown = await session.shown();
   assert.deepEqual(shown.files.map((f) => f.name), ['comma.pal', null, 'short.pal']);
   assert.equal(shown.files[1].stop, 'sprites is a folder, not a file.');
-  assert.equal(shown.status, 'Converted 2 of 3 files.');
+  assert.equal(shown.status, 'Converted 2 of 3 files. 1 warning.');
   const zip = unzip((await session.download('#zip', 'zip')).bytes);
   assert.deepEqual(zip.map((e) => e.name), ['comma.pal.ms', 'short.pal.ms']);
   zip.forEach((entry, i) => assert.deepEqual(entry.bytes, inputs[i].expected, entry.name));
@@ -189,4 +190,72 @@ test('the page says when the browser saves a download under another name, and wh
     assert.deepEqual(saved.bytes, input.expected, input.name);
   }
   assert.deepEqual(session.problems, []);
+});
+
+// The table that the native tests read too: for each small palette, the lines that
+// huebridge-check --notes prints. The page shows the same findings, in the same order.
+function findingsTable() {
+  const folder = environment('HUEBRIDGE_FINDINGS');
+  const cases = [];
+  for (const line of fs.readFileSync(path.join(folder, 'cases.txt'), 'utf8').split('\n')) {
+    if (line.startsWith('== ')) {
+      const [, file, status] = line.split(' ');
+      cases.push({ file: path.join(folder, file), name: file, status: Number(status), lines: [] });
+    } else if (line !== '' && !line.startsWith('#')) {
+      cases.at(-1).lines.push(line);
+    }
+  }
+  return cases;
+}
+
+function shownFindings() {
+  return session.page.evaluate(() => [...document.querySelectorAll('#files .finding')].map((item) => ({
+    severity: item.dataset.severity,
+    line: item.dataset.line,
+    column: item.dataset.column,
+    word: item.querySelector('strong').textContent,
+    icon: item.querySelector('.icon').textContent,
+    sentence: item.querySelector('.sentence').textContent,
+    picks: item.querySelector('button.place') !== null,
+    aboveDownload: Boolean(item.compareDocumentPosition(item.closest('.file').querySelector('.download')) &
+      Node.DOCUMENT_POSITION_FOLLOWING),
+  })));
+}
+
+test('the page shows the findings of the shared table, as the checker prints them', async () => {
+  const words = { error: 'Error:', warning: 'Warning:', note: 'Note:' };
+  for (const c of findingsTable()) {
+    await session.choose(c.file);
+    const shown = await shownFindings();
+    const lines = shown.map((f) => `${c.name}:${f.line}:${f.column}: ${f.severity}: ${f.sentence}`);
+    assert.deepEqual(lines, c.lines, c.name);
+    for (const f of shown) {
+      assert.equal(f.word, words[f.severity], c.name);
+      assert.notEqual(f.icon, '', c.name);
+      assert.ok(f.aboveDownload, `${c.name}: the findings come before the download`);
+    }
+    const { status, files } = await session.shown();
+    const serious = shown.filter((f) => f.severity !== 'note');
+    if (serious.length > 0) {
+      assert.ok(status.endsWith(` ${serious[0].sentence.charAt(0).toUpperCase()}${serious[0].sentence.slice(1)}.`),
+        `${c.name}: the first error or warning is announced: ${status}`);
+    } else {
+      assert.match(status, /bytes? read\.$/, c.name);
+    }
+    const error = shown.some((f) => f.severity === 'error');
+    assert.equal(files[0].linkText, `Download ${error ? 'what the command line writes, ' : ''}${c.name}.ms`, c.name);
+  }
+  assert.deepEqual(session.problems, []);
+});
+
+test('choosing a finding\'s place picks out the entries it concerns', async () => {
+  const c = findingsTable().find((one) => one.name === 'more-than-declared.pal');
+  await session.choose(c.file);
+  await session.page.click('#files .finding.warning button.place');
+  const picked = await session.page.evaluate(() => ({
+    entries: [...document.querySelectorAll('#grid .picked')].map((s) => Number(s.dataset.entry)),
+    focused: document.activeElement.dataset.entry,
+  }));
+  // "entry 3 follows and is in the palette too": the third swatch, counted from 0 as 2.
+  assert.deepEqual(picked, { entries: [2], focused: '2' });
 });

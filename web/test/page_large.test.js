@@ -52,7 +52,8 @@ for (const { name, size, tail, stop } of cases) {
     try {
       await session.choose(input.file, 600000);
       const shown = await session.shown();
-      assert.equal(shown.status, `Converted ${name}: ${size.toLocaleString('en')} bytes read.`);
+      // Its findings follow: none of these files has a JASC-PAL signature.
+      assert.ok(shown.status.startsWith(`Converted ${name}: ${size.toLocaleString('en')} bytes read. `), shown.status);
       assert.deepEqual(shown.files.map((f) => [f.name, f.stop]), [[name, stop]]);
       const saved = await session.download('#files .download', name);
       assert.deepEqual(saved.bytes, input.expected);

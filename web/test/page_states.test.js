@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { openSession } = require('./browser.js');
-const { environment, crafted, withNativeOutputs } = require('./support.js');
+const { environment, crafted, header, palette, withNativeOutputs } = require('./support.js');
 
 const pageFile = environment('HUEBRIDGE_PAGE');
 let session;
@@ -68,7 +68,10 @@ test('a new choice wins over a read that never settles, and nothing queued behin
   await session.choose(next.file);
   const shown = await session.shown();
   assert.deepEqual(shown.files.map((f) => f.name), ['full.pal']);
-  assert.equal(shown.status, `Converted full.pal: ${next.bytes.length.toLocaleString('en')} bytes read.`);
+  // Read up to the end of the 256th entry, which the text after it follows.
+  const end = Buffer.byteLength(`${header}${palette(256)}`) - 2;
+  assert.equal(shown.status, `Converted full.pal: ${end.toLocaleString('en')} bytes read. 1 warning.` +
+    ' More than 256 colours: the text from here on is never read, since a RIFF palette holds 256.');
   const saved = await session.download('#files .download');
   assert.deepEqual(saved.bytes, next.expected);
   assert.deepEqual(await session.page.evaluate(() => window.stuck), { reads: 1, cancels: 1 });

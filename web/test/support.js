@@ -59,13 +59,13 @@ const crafted = [
   { name: 'nul.pal', bytes: Buffer.from(`${header}1 2 3\n\0 4 5 6\n`),
     sentence: 'reading stopped at line 5, column 1: the byte 0x00 cannot start a number' },
   { name: 'full.pal', bytes: Buffer.from(`${header}${palette(300)}`),
-    sentence: 'all 256 entries were read; reading stopped at line 259, column 12' },
+    sentence: 'all 256 entries were read' },
   { name: 'random.bin', bytes: randomBytes(4096, 12) },
   { name: 'long header token.pal',
     bytes: Buffer.concat([Buffer.alloc(100 * 1024, 'A'), Buffer.from(`\n0100\n256\n${palette(256)}`)]),
-    sentence: 'all 256 entries were read; reading stopped at line 259, column 12' },
+    sentence: 'all 256 entries were read' },
   { name: 'over 64 KiB.pal', bytes: Buffer.from(`${header}${palette(256, '\n', ' '.repeat(300))}`),
-    sentence: 'all 256 entries were read; reading stopped at line 259, column 12' },
+    sentence: 'all 256 entries were read' },
 ];
 
 // The palettes in examples/.

@@ -1,0 +1,175 @@
+// The findings of the table of small palettes, from the checker as a user runs it and from the
+// core fed in pieces of any size, and the checker's command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "findings.h"
+#include "findings_cases.h"
+#include "palette_test_support.h"
+#include "process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = HUEBRIDGE_FINDINGS;
+const std::vector<std::string> kEmulator = {HUEBRIDGE_EMULATOR};
+
+using test_support::read_file;
+using test_support::Result;
+using test_support::TempDir;
+using test_support::write_file;
+
+Result run_check(const fs::path& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> command = kEmulator;
+    command.push_back(HUEBRIDGE_CHECK_EXE);
+    command.insert(command.end(), args.begin(), args.end());
+    return test_support::run_program(command, dir);
+}
+
+std::vector<findings_table::Case> table() {
+    return findings_table::read_cases(kFixtures / "cases.txt");
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FindingsTable, CoversEveryFixture) {
+    std::vector<std::string> listed;
+    for (const auto& c : table()) {
+        listed.push_back(c.file);
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> fixtures = names_in(kFixtures);
+    fixtures.erase(std::find(fixtures.begin(), fixtures.end(), "cases.txt"));
+    EXPECT_EQ(listed, fixtures);
+}
+
+TEST(FindingsTable, CheckerPrintsTheLinesAndStatus) {
+    for (const auto& c : table()) {
+        SCOPED_TRACE(c.file);
+        const TempDir dir;
+        fs::copy_file(kFixtures / c.file, dir.path() / c.file);
+        for (const bool notes : {true, false}) {
+            const Result result = notes ? run_check(dir.path(), {"--notes", c.file}) : run_check(dir.path(), {c.file});
+            EXPECT_EQ(result.out, findings_table::printed(c, notes)) << (notes ? "with --notes" : "without --notes");
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(result.status, c.status);
+        }
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{c.file}) << "the checker writes no file";
+    }
+}
+
+// The checker's line for a finding, as the core alone makes it.
+std::string line_for(const std::string& file, const Finding& finding) {
+    char sentence[kSentenceRoom];
+    write_sentence(finding, sentence, sizeof sentence);
+    return file + ':' + std::to_string(finding.at.line) + ':' + std::to_string(finding.at.column) + ": " +
+           severity_name(finding.severity) + ": " + sentence;
+}
+
+FindingsRun run;
+Findings found;
+
+TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
+    for (const auto& c : table()) {
+        const std::string text = read_file(kFixtures / c.file).value();
+        const std::vector<unsigned char> converted = convert_text(text, text.size());
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, text.size() + 1}) {
+            SCOPED_TRACE(c.file + " in pieces of " + std::to_string(piece));
+            begin_findings(run);
+            bool more = true;
+            for (std::size_t at = 0; more && at < text.size(); at += piece) {
+                const std::string part = text.substr(at, piece);
+                more = findings_bytes(run, reinterpret_cast<const unsigned char*>(part.data()), part.size(), false);
+            }
+            if (more) {
+                EXPECT_FALSE(findings_bytes(run, nullptr, 0, true));
+            }
+            list_findings(run, found);
+            std::vector<std::string> lines;
+            for (int i = 0; i < found.count; ++i) {
+                lines.push_back(line_for(c.file, found.items[i]));
+            }
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(std::vector<unsigned char>(run.report.palette.bytes, run.report.palette.bytes + run.report.palette.length),
+                      converted);
+        }
+    }
+}
+
+// The command line itself: options, several files, and files it cannot read.
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;  // "usage" stands for the usage line
+    int status;
+};
+
+const std::string kUsage = "usage: huebridge-check [--notes] [--] file ...\n";
+
+std::string lines_of(const std::string& file, bool notes) {
+    for (const auto& c : table()) {
+        if (c.file == file) {
+            return findings_table::printed(c, notes);
+        }
+    }
+    return "<no case " + file + ">";
+}
+
+TEST(CheckCommandLine, OptionsFilesAndStatuses) {
+    const std::string good = "clean-256.pal";
+    const std::string noted = "sixteen.pal";
+    const std::string warned = "commas.pal";
+    const std::string wrong = "png.png";
+    const CommandCase cases[] = {
+        {"no argument", {}, kUsage, 2},
+        {"options alone", {"--notes"}, kUsage, 2},
+        {"unknown option", {"-n", good}, "huebridge-check: unknown option -n\n" + kUsage, 2},
+        {"version", {"--version"}, "huebridge-check " HUEBRIDGE_VERSION "\n", 0},
+        {"a clean file says nothing", {good}, "", 0},
+        {"a note alone is no failure", {"--notes", noted}, lines_of(noted, true), 0},
+        {"notes only when asked", {noted, warned}, lines_of(warned, false), 1},
+        {"an error", {good, wrong}, lines_of(wrong, false), 1},
+        {"goes on past a file it cannot open",
+         {"missing.pal", warned, "--notes"},
+         "missing.pal: error: can't open\n" + lines_of(warned, false) + "--notes: error: can't open\n", 2},
+        {"a folder cannot be read", {"."}, ".: error: can't open\n", 2},
+        {"-- before a name with a dash", {"--notes", "--", "-dash.pal"}, lines_of(noted, true), 0},
+    };
+    const TempDir dir;
+    for (const std::string& name : {good, noted, warned, wrong}) {
+        fs::copy_file(kFixtures / name, dir.path() / name);
+    }
+    fs::copy_file(kFixtures / noted, dir.path() / "-dash.pal");
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = run_check(dir.path(), c.args);
+        std::string expected = c.out;
+        // The fixture copied under another name prints that name.
+        if (std::string(c.name).find("dash") != std::string::npos) {
+            expected.replace(0, noted.size(), "-dash.pal");
+        }
+        EXPECT_EQ(result.out, expected);
+        EXPECT_EQ(result.status, c.status);
+    }
+}
+
+TEST(CheckCommandLine, HelpStartsWithTheUsageLine) {
+    const TempDir dir;
+    const Result result = run_check(dir.path(), {"--help"});
+    EXPECT_EQ(result.out.substr(0, kUsage.size()), kUsage);
+    EXPECT_NE(result.out.find("--notes"), std::string::npos);
+    EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
