@@ -11,8 +11,8 @@
 
 #include "conversion_driver.h"
 #include "fast_paths/fast_paths.h"
-#include "findings.h"
-#include "palette_report.h"
+#include "report/findings.h"
+#include "report/palette_report.h"
 
 namespace {
 

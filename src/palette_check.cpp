@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "findings.h"
+#include "report/findings.h"
 
 namespace {
 

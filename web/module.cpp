@@ -6,7 +6,7 @@
 #include <new>
 
 #include "fast_paths/fast_paths.h"
-#include "findings.h"
+#include "report/findings.h"
 
 extern "C" unsigned char __heap_base;
 
