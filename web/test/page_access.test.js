@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { openSession } = require('./browser.js');
-const { environment, crafted, withNativeOutputs } = require('./support.js');
+const { environment, crafted, withNativeOutputs, craftedInput, namedInput } = require('./support.js');
 
 const pageFile = environment('HUEBRIDGE_PAGE');
 let session;
@@ -21,11 +21,9 @@ test.after(async () => {
   await session?.close();
 });
 
-const craftedInput = (name) => withNativeOutputs([crafted.find((c) => c.name === name)])[0];
-const named = (name, bytes) => withNativeOutputs([{ name, bytes }])[0];
 
 test('a name with a right-to-left override reorders none of the page\'s own words', async () => {
-  const input = named('\u202Eevil.pal', crafted[0].bytes);
+  const input = namedInput('\u202Eevil.pal', crafted[0].bytes);
   // Every text on the page that holds the override, each isolated by a <bdi>.
   const unisolated = () => session.page.evaluate(() => {
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -146,7 +144,7 @@ function contrast(a, b) {
 }
 
 test('the focus ring stands out from white, black and pure blue swatches', async () => {
-  const input = named('ring.pal', Buffer.from('JASC-PAL\n0100\n3\n255 255 255\n0 0 0\n0 0 255\n'));
+  const input = namedInput('ring.pal', Buffer.from('JASC-PAL\n0100\n3\n255 255 255\n0 0 0\n0 0 255\n'));
   await session.choose(input.file);
   await session.page.setViewport({ width: 760, height: 900 });
   await session.page.focus('#grid [data-entry="0"]');
@@ -204,8 +202,8 @@ test('the page fits any width, and a screenshot of it is saved', async () => {
   const vga = fs.readFileSync(path.join(environment('HUEBRIDGE_EXAMPLES'), 'vga16.pal'));
   const [one, two] = withNativeOutputs([{ name: 'vga16.pal', bytes: vga }, crafted.find((c) => c.name === 'full.pal')]);
   // A long name without a break, and one that Chromium saves otherwise, beside them.
-  const long = named(`${'n'.repeat(200)}.pal`, vga);
-  const renamed = named('a:b*c.pal', vga);
+  const long = namedInput(`${'n'.repeat(200)}.pal`, vga);
+  const renamed = namedInput('a:b*c.pal', vga);
   await session.choose([one.file, long.file, renamed.file]);
   for (const width of [320, 480, 800, 1280]) {
     await session.page.setViewport({ width, height: 900 });

@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { openSession } = require('./browser.js');
-const { environment, crafted, header, palette, withNativeOutputs } = require('./support.js');
+const { environment, crafted, header, palette, withNativeOutputs, craftedInput, namedInput } = require('./support.js');
 
 const pageFile = environment('HUEBRIDGE_PAGE');
 let session;
@@ -21,8 +21,6 @@ test.after(async () => {
   await session?.close();
 });
 
-const craftedInput = (name) => withNativeOutputs([crafted.find((c) => c.name === name)])[0];
-const named = (name, bytes) => withNativeOutputs([{ name, bytes }])[0];
 
 // Files whose names start with "stuck" give a stream whose reads, and whose cancel, never settle.
 async function injectStuckReads() {
@@ -52,7 +50,7 @@ async function chooseNow(files) {
 
 test('a new choice wins over a read that never settles, and nothing queued behind it is read', async () => {
   await injectStuckReads();
-  const stuck = named('stuck.pal', crafted[0].bytes);
+  const stuck = namedInput('stuck.pal', crafted[0].bytes);
   const [queued, next] = withNativeOutputs(['short.pal', 'full.pal'].map((name) => crafted.find((c) => c.name === name)));
   await session.choose(craftedInput('comma.pal').file);
   const runs = await session.runCount();
@@ -82,7 +80,7 @@ test('a new choice wins over a read that never settles, and nothing queued behin
 });
 
 test('a failure clears the result and says what went wrong, in a user\'s words', async () => {
-  const gone = named('gone.pal', crafted[0].bytes);
+  const gone = namedInput('gone.pal', crafted[0].bytes);
   const folder = path.join(path.dirname(gone.file), 'sprites');
   fs.mkdirSync(folder);
   // A file is kept in a second input, out of the page's sight, then removed from disk.

@@ -106,6 +106,10 @@ function withNativeOutputs(inputs) {
   });
 }
 
+// One file with its command line output: a crafted input by name, or any name and bytes.
+const craftedInput = (name) => withNativeOutputs([crafted.find((c) => c.name === name)])[0];
+const namedInput = (name, bytes) => withNativeOutputs([{ name, bytes }])[0];
+
 const crcTable = Array.from({ length: 256 }, (_, n) => {
   let c = n;
   for (let k = 0; k < 8; ++k) {
@@ -158,4 +162,7 @@ function unzip(zip) {
   return entries;
 }
 
-module.exports = { environment, palette, header, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, unzip };
+module.exports = {
+  environment, palette, header, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, craftedInput, namedInput,
+  unzip,
+};
