@@ -156,7 +156,7 @@ async function peakFor(file) {
   const longest = await page.evaluate(() => window.longest);
   const stop = await page.evaluate(() => document.querySelector('#files .stop').textContent);
   const peak = rendererPeak(chromium.browser);
-  await page.click('#download');
+  await page.click('#files a.download');
   if (await downloaded !== 'completed') {
     throw new Error(`the download of ${file} did not complete`);
   }
