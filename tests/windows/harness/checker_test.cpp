@@ -21,17 +21,6 @@ std::string wine;
 std::string checker;
 fs::path findings;
 
-std::string with_crlf(const std::string& text) {
-    std::string crlf;
-    for (const char c : text) {
-        if (c == '\n') {
-            crlf += '\r';
-        }
-        crlf += c;
-    }
-    return crlf;
-}
-
 test_support::Result run_checker(const fs::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> command = {wine, checker};
     command.insert(command.end(), args.begin(), args.end());
@@ -52,7 +41,7 @@ TEST(Checker, PrintsTheTablesLinesAndStatuses) {
         status = std::max(status, c.status);
     }
     const test_support::Result result = run_checker(dir.path(), args);
-    EXPECT_EQ(result.out, with_crlf(expected));
+    EXPECT_EQ(result.out, test_support::with_crlf(expected));
     EXPECT_EQ(result.status, status);
 }
 
@@ -68,7 +57,7 @@ TEST(Checker, NamesWithAnyCharactersAndBackslashes) {
         }
     }
     const test_support::Result result = run_checker(dir.path(), {"sub\\" + name, "sub\\absent.pal"});
-    EXPECT_EQ(result.out, with_crlf("sub\\" + name + line + "\nsub\\absent.pal: error: can't open\n"));
+    EXPECT_EQ(result.out, test_support::with_crlf("sub\\" + name + line + "\nsub\\absent.pal: error: can't open\n"));
     EXPECT_EQ(result.status, 2);
 }
 

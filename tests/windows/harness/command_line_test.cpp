@@ -46,7 +46,7 @@ TEST_P(CommandLine, BothBuildsAgree) {
         const std::map<std::string, std::string> before = command_line::file_contents(dir.path());
 
         const test_support::Result result = harness::run(build, dir.path(), c.args, c.file_size_limit);
-        EXPECT_EQ(result.out, build == Build::windows_build ? harness::with_crlf(c.out) : c.out);
+        EXPECT_EQ(result.out, build == Build::windows_build ? test_support::with_crlf(c.out) : c.out);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(command_line::list_files(dir.path()), c.files_after);

@@ -17,17 +17,6 @@ const char* name_of(Build build) {
     return build == Build::linux_build ? "Linux" : "Windows";
 }
 
-std::string with_crlf(const std::string& text) {
-    std::string crlf;
-    for (const char c : text) {
-        if (c == '\n') {
-            crlf += '\r';
-        }
-        crlf += c;
-    }
-    return crlf;
-}
-
 test_support::Program program_of(Build build) {
     if (build == Build::windows_build) {
         return {name_of(build), {wine, windows_exe}};

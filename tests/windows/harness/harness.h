@@ -34,9 +34,6 @@ const char* name_of(Build build);
 // How a build is started: the Windows one under Wine.
 test_support::Program program_of(Build build);
 
-// Each "\n" as the Windows build's text-mode standard output writes it.
-std::string with_crlf(const std::string& text);
-
 // Runs one build in `dir` with `args`; writes beyond `file_size_limit` bytes fail.
 test_support::Result run(Build build, const std::filesystem::path& dir, const std::vector<std::string>& args,
                          rlim_t file_size_limit = RLIM_INFINITY);
