@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "conversion_driver.h"
+#include "core/conversion_driver.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <memory>
 
-#include "conversion_driver.h"
-#include "fast_paths/fast_paths.h"
-#include "report/findings.h"
-#include "report/palette_report.h"
+#include "core/conversion_driver.h"
+#include "core/fast_paths/fast_paths.h"
+#include "findings/findings.h"
+#include "findings/palette_report.h"
 
 namespace {
 

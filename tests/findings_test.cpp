@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/findings.h"
+#include "findings/findings.h"
 #include "findings_cases.h"
 #include "palette_test_support.h"
 #include "process_support.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion_driver.h"
-#include "fast_paths/fast_paths.h"
+#include "core/conversion_driver.h"
+#include "core/fast_paths/fast_paths.h"
 
 // Hands the reader its input in pieces of one size, so that every token and number can be
 // made to cross a piece boundary.

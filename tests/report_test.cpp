@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/palette_report.h"
+#include "findings/palette_report.h"
 #include "palette_test_support.h"
 
 namespace {

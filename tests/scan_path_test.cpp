@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "fast_paths/fast_paths.h"
+#include "core/fast_paths/fast_paths.h"
 
 namespace {
 

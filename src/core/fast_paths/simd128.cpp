@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "masks.h"
-#include "text_bytes.h"
+#include "core/text_bytes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_system.h"
+#include "platform/file_system.h"
 
 // What checking one file came to.
 enum class CheckOutcome { clean, flagged, unreadable };

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "palette_entry.h"
-#include "riff_palette_writer.h"
-#include "text_palette_reader.h"
+#include "core/palette_entry.h"
+#include "core/riff_palette_writer.h"
+#include "core/text_palette_reader.h"
 
 // Where a byte of the input lies: its offset from the start, and its line and column, both
 // counted from 1. A line ends at each line feed. Line 0 is no place yet: records of positions

@@ -9,8 +9,8 @@
 
 #include <cstddef>
 
-#include "palette_entry.h"
-#include "riff_palette_writer.h"
+#include "core/palette_entry.h"
+#include "core/riff_palette_writer.h"
 
 #if !defined(HUEBRIDGE_PORTABLE_SCAN)
 #if defined(__x86_64__)

@@ -1,5 +1,5 @@
 // The program's entry: the argument count, then the one conversion.
-#include "conversion_driver.h"
+#include "core/conversion_driver.h"
 
 #if defined(_WIN32)
 int wmain(int argc, wchar_t** argv)

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <new>
 
-#include "fast_paths/fast_paths.h"
-#include "report/findings.h"
+#include "core/fast_paths/fast_paths.h"
+#include "findings/findings.h"
 
 extern "C" unsigned char __heap_base;
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "masks.h"
-#include "text_bytes.h"
+#include "core/text_bytes.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "palette_entry.h"
-#include "riff_palette_writer.h"
-#include "text_bytes.h"
+#include "core/palette_entry.h"
+#include "core/riff_palette_writer.h"
+#include "core/text_bytes.h"
 
 // The first byte in [p, end) that ends a run, or the first of the last 15 bytes or fewer,
 // which are left to the rules. Ends(p) gives the bits of the 16 bytes at p that end the run,

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "file_kinds.h"
-#include "text_bytes.h"
+#include "core/text_bytes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "palette_check.h"
+#include "check_file.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "report/findings.h"
+#include "findings/findings.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The checker's entry: its options, then each file in turn.
-#include "palette_check.h"
+#include "check_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "fast_paths/fast_paths.h"
+#include "core/fast_paths/fast_paths.h"
 
 namespace {
 

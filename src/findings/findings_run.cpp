@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "findings.h"
-#include "text_bytes.h"
+#include "core/text_bytes.h"
 
 void begin_findings(FindingsRun& run) {
     run = FindingsRun{};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_system.h"
+#include "platform/file_system.h"
 #include "riff_palette_writer.h"
 #include "text_palette_reader.h"
 
