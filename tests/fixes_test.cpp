@@ -231,7 +231,8 @@ TEST(FixRules, SmallInputs) {
         refused("010 beside 0x numbers", signature + "0x10 010 20\n", Refusal::octal_or_decimal, 4),
         // Four numbers to a colour.
         taken("a fourth that counts up", "10 20 30 0\n40 50 60 1\n", {{10, 20, 30}, {40, 50, 60}}),
-        refused("a first that counts up", "0 10 20 30\n1 40 50 60\n", Refusal::index_or_alpha, 1),
+        refused("a first that counts up from 0", "0 10 20 30\n1 40 50 60\n", Refusal::index_or_alpha, 1),
+        refused("a first that counts up from 1", "1 10 20 30\n2 40 50 60\n", Refusal::index_or_alpha, 1),
         refused("a first that could be alpha", "255 10 20 30\n255 40 50 60\n", Refusal::index_or_alpha, 1),
         refused("one colour whose first could be an index", signature + "0 10 20 30\n", Refusal::index_or_alpha, 4),
         // Hexadecimal lines.
