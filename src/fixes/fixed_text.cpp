@@ -2,34 +2,28 @@
 
 namespace {
 
-struct TextOut {
-    unsigned char* out;
-    std::size_t room;
-    std::size_t length = 0;
-
-    void put(const char* text) {
-        for (; *text != '\0'; ++text) {
-            if (length < room) {
-                out[length] = static_cast<unsigned char>(*text);
-            }
-            ++length;
+// Writes `text` at `out` from `length` on, as far as `room` allows, counting every byte.
+void put(unsigned char* out, std::size_t room, std::size_t& length, const char* text) {
+    for (; *text != '\0'; ++text, ++length) {
+        if (length < room) {
+            out[length] = static_cast<unsigned char>(*text);
         }
     }
+}
 
-    void number(unsigned value) {
-        char digits[4] = {};
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        char text[4] = {};
-        for (int i = 0; i < count; ++i) {
-            text[i] = digits[count - 1 - i];
-        }
-        put(text);
-    }
+// A number of at most three digits, as text.
+struct Digits {
+    char text[4] = {};
 };
+
+Digits decimal(unsigned value) {
+    Digits digits;
+    const int count = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+    for (int i = count - 1; i >= 0; --i, value /= 10) {
+        digits.text[i] = static_cast<char>('0' + value % 10);
+    }
+    return digits;
+}
 
 }  // namespace
 
@@ -37,16 +31,16 @@ std::size_t write_fixed_text(const MeantColours& colours, unsigned char* out, st
     if (colours.count < 0 || colours.count > kMostMeantColours) {
         return 0;
     }
-    TextOut text{out, room};
-    text.put("JASC-PAL\r\n");
-    text.put("0100\r\n");
-    text.number(static_cast<unsigned>(colours.count));
-    text.put("\r\n");
+    std::size_t length = 0;
+    put(out, room, length, "JASC-PAL\r\n");
+    put(out, room, length, "0100\r\n");
+    put(out, room, length, decimal(static_cast<unsigned>(colours.count)).text);
+    put(out, room, length, "\r\n");
     for (int i = 0; i < colours.count; ++i) {
         for (int c = 0; c < 3; ++c) {
-            text.number(colours.rgb[i][c]);
-            text.put(c < 2 ? " " : "\r\n");
+            put(out, room, length, decimal(colours.rgb[i][c]).text);
+            put(out, room, length, c < 2 ? " " : "\r\n");
         }
     }
-    return text.length <= room ? text.length : 0;
+    return length <= room ? length : 0;
 }

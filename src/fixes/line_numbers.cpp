@@ -37,14 +37,14 @@ long long read_hexadecimal(const Line& line, std::size_t& at, std::size_t& digit
     return value;
 }
 
-// The value of a decimal number's digits read as octal, or -1 where one is 8 or 9.
-long long as_octal(const Line& line, std::size_t from, std::size_t to) {
+// The value of the decimal digits at `at` read as octal, or -1 where one is 8 or 9.
+long long as_octal(const Line& line, std::size_t at) {
     long long value = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        if (line.text[i] > '7') {
+    for (; at < line.length && is_digit(line.text[at]); ++at) {
+        if (line.text[at] > '7') {
             return -1;
         }
-        value = value * 8 + (line.text[i] - '0');
+        value = value * 8 + (line.text[at] - '0');
         value = value > kMostValue ? kMostValue : value;
     }
     return value;
@@ -68,14 +68,70 @@ NumbersTrouble trouble_after_number(const Line& line, std::size_t at) {
     return NumbersTrouble::none;
 }
 
-void keep(LineNumbers& out, long long value, std::size_t digits, bool padded, long long octal) {
+struct Number {
+    long long value = 0;
+    std::size_t digits = 0;
+    bool padded = false;
+    long long octal = 0;
+};
+
+void keep(LineNumbers& out, const Number& number) {
     if (out.count < kKeptNumbers) {
-        out.value[out.count] = value;
-        out.digits[out.count] = static_cast<unsigned char>(digits < 255 ? digits : 255);
-        out.padded[out.count] = padded;
-        out.octal[out.count] = octal;
+        out.value[out.count] = number.value;
+        out.digits[out.count] = static_cast<unsigned char>(number.digits < 255 ? number.digits : 255);
+        out.padded[out.count] = number.padded;
+        out.octal[out.count] = number.octal;
     }
     ++out.count;
+}
+
+bool starts_hexadecimal(const Line& line, std::size_t at) {
+    return line.text[at] == '0' && at + 2 < line.length && (line.text[at + 1] | 0x20) == 'x' &&
+           hex_value(line.text[at + 2]) < 16;
+}
+
+// Reads the number at `at`, decimal or 0x, and what ends it; false where that is a trouble.
+bool read_number(const Line& line, std::size_t& at, LineNumbers& out) {
+    Number number;
+    if (starts_hexadecimal(line, at)) {
+        at += 2;
+        number.value = read_hexadecimal(line, at, number.digits);
+        out.hexadecimal = true;
+    } else {
+        const std::size_t start = at;
+        number.value = read_decimal(line, at);
+        number.digits = at - start;
+        number.padded = line.text[start] == '0' && number.digits > 1;
+        number.octal = number.padded ? as_octal(line, start) : 0;
+    }
+    keep(out, number);
+    out.trouble = trouble_after_number(line, at);
+    return out.trouble == NumbersTrouble::none;
+}
+
+// What stops the numbers before the end of the line: a name, a comment or a trouble; false
+// where the byte at `at` is none of them.
+bool stops_numbers(const Line& line, std::size_t at, LineNumbers& out) {
+    const unsigned char c = line.text[at];
+    const unsigned char next = at + 1 < line.length ? line.text[at + 1] : 0;
+    if (c == '#' || (c == '/' && next == '/')) {
+        out.tail = NumbersTail::comment;
+        out.tail_at = at + (c == '#' ? 1 : 2);
+    } else if (is_letter(c)) {
+        out.tail = NumbersTail::name;
+        out.tail_at = at;
+    } else if (c == '-' && is_digit(next)) {
+        std::size_t digits_at = at + 1;
+        out.trouble = NumbersTrouble::negative;
+        out.trouble_value = -read_decimal(line, digits_at);
+    } else if ((c == '.' && is_digit(next)) || c == '%') {
+        out.trouble = c == '.' ? NumbersTrouble::fraction : NumbersTrouble::percentage;
+    } else if (!is_digit(c)) {
+        out.trouble = c >= 0x80 ? NumbersTrouble::non_ascii : NumbersTrouble::unreadable;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -91,51 +147,13 @@ long long read_decimal(const Line& line, std::size_t& at) {
 
 void read_line_numbers(const Line& line, std::size_t from, LineNumbers& out) {
     out = LineNumbers{};
-    std::size_t at = from;
-    while (at < line.length) {
-        const unsigned char c = line.text[at];
-        const unsigned char next = at + 1 < line.length ? line.text[at + 1] : 0;
-        if (is_space(c)) {
+    for (std::size_t at = from; at < line.length;) {
+        if (is_space(line.text[at])) {
             ++at;
-        } else if (is_separator(c)) {
+        } else if (is_separator(line.text[at])) {
             out.punctuation = true;
             ++at;
-        } else if (c == '#' || (c == '/' && next == '/')) {
-            out.tail = NumbersTail::comment;
-            out.tail_at = at + (c == '#' ? 1 : 2);
-            return;
-        } else if (is_letter(c)) {
-            out.tail = NumbersTail::name;
-            out.tail_at = at;
-            return;
-        } else if (c == '-' && is_digit(next)) {
-            ++at;
-            out.trouble = NumbersTrouble::negative;
-            out.trouble_value = -read_decimal(line, at);
-            return;
-        } else if ((c == '.' && is_digit(next)) || c == '%') {
-            out.trouble = c == '.' ? NumbersTrouble::fraction : NumbersTrouble::percentage;
-            return;
-        } else if (c == '0' && (next | 0x20) == 'x' && at + 2 < line.length && hex_value(line.text[at + 2]) < 16) {
-            at += 2;
-            std::size_t digits = 0;
-            keep(out, read_hexadecimal(line, at, digits), digits, false, 0);
-            out.hexadecimal = true;
-            out.trouble = trouble_after_number(line, at);
-            if (out.trouble != NumbersTrouble::none) {
-                return;
-            }
-        } else if (is_digit(c)) {
-            const std::size_t start = at;
-            const long long value = read_decimal(line, at);
-            const bool padded = c == '0' && at - start > 1;
-            keep(out, value, at - start, padded, padded ? as_octal(line, start, at) : 0);
-            out.trouble = trouble_after_number(line, at);
-            if (out.trouble != NumbersTrouble::none) {
-                return;
-            }
-        } else {
-            out.trouble = c >= 0x80 ? NumbersTrouble::non_ascii : NumbersTrouble::unreadable;
+        } else if (stops_numbers(line, at, out) || !read_number(line, at, out)) {
             return;
         }
     }

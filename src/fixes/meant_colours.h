@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // No palette comes near this; anything larger is refused unread.
-inline constexpr std::size_t kMostFixBytes = 1024 * 1024;
+inline constexpr std::size_t kMostFixBytes = std::size_t{1024} * 1024;
 inline constexpr int kMostMeantColours = 256;
 
 enum class ColourSource : unsigned char { jasc_pal, gimp, paint_net, hex_list, adobe_table, riff };
@@ -48,7 +48,7 @@ struct MeantColours {
     bool shown_as_text = false;
 
     void add(Change change) { changes |= 1u << static_cast<unsigned>(change); }
-    bool has(Change change) const { return (changes >> static_cast<unsigned>(change) & 1u) != 0; }
+    [[nodiscard]] bool has(Change change) const { return (changes >> static_cast<unsigned>(change) & 1u) != 0; }
 };
 
 enum class Refusal : unsigned char {

@@ -30,7 +30,7 @@ bool is_text_byte(unsigned char byte) {
     return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
-void take_entries(MeantColours& out, const unsigned char* entries, int count, std::size_t stride) {
+void take_entries(MeantColours& out, int count, const unsigned char* entries, std::size_t stride) {
     for (int i = 0; i < count; ++i) {
         for (std::size_t c = 0; c < 3; ++c) {
             out.rgb[i][c] = entries[static_cast<std::size_t>(i) * stride + c];
@@ -67,7 +67,7 @@ bool read_riff_data(const unsigned char* data, std::uint32_t size, MeantColours&
             out.add(Change::entry_flags);
         }
     }
-    take_entries(out, data + 4, static_cast<int>(count), 4);
+    take_entries(out, static_cast<int>(count), data + 4, 4);
     return true;
 }
 
@@ -101,7 +101,7 @@ bool read_adobe_table_colours(const unsigned char* bytes, std::size_t size, Mean
             out.add(Change::transparency);
         }
     }
-    take_entries(out, bytes, count, 3);
+    take_entries(out, count, bytes, 3);
     return true;
 }
 

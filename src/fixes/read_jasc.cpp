@@ -153,42 +153,37 @@ bool is_hex_colour(const Line& line, std::size_t after_hash) {
     return at > after_hash && rest_is_blank(line, at);
 }
 
-bool read_line(JascReading& r) {
+bool read_comment(JascReading& r, std::size_t at) {
     TextReading& text = r.text;
     const Line& line = text.line;
-    const std::size_t at = skip_spaces(line, 0);
-    if (at == line.length) {
-        return !line.cut || refuse(text, Refusal::line_too_long);
+    if (line.text[at] == '#' && is_hex_colour(line, at + 1)) {
+        return not_a_colour_line(text);
     }
-    const unsigned char c = line.text[at];
-    if (c == '#' || c == ';' || line_starts_with(line, at, "//")) {
-        if (c == '#' && is_hex_colour(line, at + 1)) {
-            return not_a_colour_line(text);
-        }
-        if (text.claimed && is_signature_line(line, at)) {
-            return refuse(text, Refusal::second_palette);
-        }
-        note_comment(text, at + (c == '/' ? 2 : 1));
-        return true;
+    if (text.claimed && is_signature_line(line, at)) {
+        return refuse(text, Refusal::second_palette);
     }
-    std::size_t after = 0;
-    if (is_jasc_signature(line, at, after)) {
-        return read_signature(r, at);
+    note_comment(text, at + (line.text[at] == '/' ? 2 : 1));
+    return true;
+}
+
+// Words with no number among them cannot be a colour; in a file that says it is JASC-PAL they
+// are a comment, and elsewhere they say it is some other text.
+bool read_words(JascReading& r, std::size_t at) {
+    TextReading& text = r.text;
+    if (!r.signature) {
+        return not_a_colour_line(text);
     }
-    if (!has_digit(line, at)) {
-        // Words with no number among them cannot be a colour; in a file that says it is JASC-PAL
-        // they are a comment, and elsewhere they say it is some other text.
-        if (!r.signature) {
-            return not_a_colour_line(text);
-        }
-        if (is_signature_line(line, at)) {
-            return refuse(text, text.out.count > 0 ? Refusal::second_palette : Refusal::not_a_colour_line);
-        }
-        text.out.add(Change::comments);
-        return true;
+    if (is_signature_line(text.line, at)) {
+        return refuse(text, text.out.count > 0 ? Refusal::second_palette : Refusal::not_a_colour_line);
     }
+    text.out.add(Change::comments);
+    return true;
+}
+
+bool read_numbers(JascReading& r, std::size_t at) {
+    TextReading& text = r.text;
     LineNumbers numbers;
-    read_line_numbers(line, at, numbers);
+    read_line_numbers(text.line, at, numbers);
     const bool about_numbers = numbers.count > 0 || numbers.trouble == NumbersTrouble::fraction ||
                                numbers.trouble == NumbersTrouble::percentage ||
                                numbers.trouble == NumbersTrouble::negative;
@@ -203,6 +198,26 @@ bool read_line(JascReading& r) {
         return read_colour(r, numbers);
     }
     return not_a_colour_line(text);
+}
+
+bool read_line(JascReading& r) {
+    const Line& line = r.text.line;
+    const std::size_t at = skip_spaces(line, 0);
+    if (at == line.length) {
+        return !line.cut || refuse(r.text, Refusal::line_too_long);
+    }
+    const unsigned char c = line.text[at];
+    std::size_t after = 0;
+    if (c == '#' || c == ';' || line_starts_with(line, at, "//")) {
+        return read_comment(r, at);
+    }
+    if (is_jasc_signature(line, at, after)) {
+        return read_signature(r, at);
+    }
+    if (!has_digit(line, at)) {
+        return read_words(r, at);
+    }
+    return read_numbers(r, at);
 }
 
 // Zero-padded numbers whose digits are all below 8 read one way as decimal and another as

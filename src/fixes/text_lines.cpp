@@ -19,13 +19,14 @@ bool starts_with(const unsigned char* bytes, std::size_t size, const char* text,
 
 // Whether the first eight bytes alternate as ASCII does in Width bytes to a character, the
 // character's byte first (little-endian) or last.
-bool wide_ascii(const unsigned char* bytes, std::size_t size, std::size_t width, bool little_endian) {
+template <std::size_t Width>
+bool wide_ascii(const unsigned char* bytes, std::size_t size, bool little_endian) {
     if (size < 8) {
         return false;
     }
-    const std::size_t text_at = little_endian ? 0 : width - 1;
+    const std::size_t text_at = little_endian ? 0 : Width - 1;
     for (std::size_t i = 0; i < 8; ++i) {
-        if ((i % width == text_at) != (bytes[i] != 0)) {
+        if ((i % Width == text_at) != (bytes[i] != 0)) {
             return false;
         }
     }
@@ -51,16 +52,16 @@ TextEncoding encoding_of(const unsigned char* bytes, std::size_t size, std::size
         }
     }
     start = 0;
-    if (wide_ascii(bytes, size, 4, true)) {
+    if (wide_ascii<4>(bytes, size, true)) {
         return TextEncoding::utf32_le;
     }
-    if (wide_ascii(bytes, size, 4, false)) {
+    if (wide_ascii<4>(bytes, size, false)) {
         return TextEncoding::utf32_be;
     }
-    if (wide_ascii(bytes, size, 2, true)) {
+    if (wide_ascii<2>(bytes, size, true)) {
         return TextEncoding::utf16_le;
     }
-    if (wide_ascii(bytes, size, 2, false)) {
+    if (wide_ascii<2>(bytes, size, false)) {
         return TextEncoding::utf16_be;
     }
     return TextEncoding::ascii;
@@ -134,6 +135,27 @@ bool padding_to_the_end(TextLines& lines) {
     return true;
 }
 
+bool is_control(std::uint32_t c) {
+    return (c < 0x20 && c != '\t' && c != '\v' && c != '\f') || c == 0x7F;
+}
+
+// Keeps a character of a line, and past the room only whether it was more than white space.
+void keep(Line& line, std::uint32_t c) {
+    if (line.length < kLineRoom) {
+        line.text[line.length++] = c < 0x80 ? static_cast<unsigned char>(c) : kNotAscii;
+    } else if (c != ' ' && c != '\t' && c != '\v' && c != '\f') {
+        line.cut = true;
+    }
+}
+
+// Where a CR is followed by a LF, takes the LF too.
+void take_line_feed(TextLines& lines) {
+    std::size_t after = lines.at;
+    if (next_character(lines.bytes, lines.size, after, lines.encoding) == '\n') {
+        lines.at = after;
+    }
+}
+
 }  // namespace
 
 void begin_lines(TextLines& lines, const unsigned char* bytes, std::size_t size) {
@@ -159,10 +181,7 @@ LineRead next_line(TextLines& lines, Line& line) {
             return LineRead::bad_encoding;
         }
         if (c == '\r') {
-            std::size_t after = lines.at;
-            if (next_character(lines.bytes, lines.size, after, lines.encoding) == '\n') {
-                lines.at = after;
-            }
+            take_line_feed(lines);
             return LineRead::line;
         }
         if (c == 0 || c == 0x1A) {
@@ -171,14 +190,10 @@ LineRead next_line(TextLines& lines, Line& line) {
             }
             return line.length > 0 ? LineRead::line : LineRead::end;
         }
-        if ((c < 0x20 && c != '\t' && c != '\v' && c != '\f') || c == 0x7F) {
+        if (is_control(c)) {
             return LineRead::control_character;
         }
-        if (line.length == kLineRoom) {
-            line.cut = line.cut || !is_space(static_cast<unsigned char>(c));
-        } else {
-            line.text[line.length++] = c < 0x80 ? static_cast<unsigned char>(c) : kNotAscii;
-        }
+        keep(line, c);
     }
 }
 
