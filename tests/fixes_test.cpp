@@ -215,6 +215,7 @@ TEST(FixRules, SmallInputs) {
         taken("a name past the room", "GIMP Palette\n1 2 3 " + std::string(1000, 'x') + "\n4 5 6\n", {{1, 2, 3}, {4, 5, 6}}),
         taken("white space past the room", signature + "7 8 9" + std::string(1000, ' ') + "\n", {{7, 8, 9}}),
         refused("numbers past the room", signature + std::string(300, ' ') + "7 8 9\n", Refusal::line_too_long, 4),
+        refused("a hex colour past the room", std::string(300, ' ') + "#102030\n", Refusal::line_too_long, 1),
         taken("CR line ends", "JASC-PAL\r0100\r2\r1,2,3\r4,5,6\r", {{1, 2, 3}, {4, 5, 6}}),
         // The bound on the input.
         taken("a mebibyte", a_mebibyte, {{12, 34, 56}}),

@@ -143,6 +143,7 @@ bool is_control(std::uint32_t c) {
 void keep(Line& line, std::uint32_t c) {
     if (line.length < kLineRoom) {
         line.text[line.length++] = c < 0x80 ? static_cast<unsigned char>(c) : kNotAscii;
+        line.text[line.length] = 0;
     } else if (c != ' ' && c != '\t' && c != '\v' && c != '\f') {
         line.cut = true;
     }
@@ -167,6 +168,7 @@ void begin_lines(TextLines& lines, const unsigned char* bytes, std::size_t size)
 
 LineRead next_line(TextLines& lines, Line& line) {
     line.length = 0;
+    line.text[0] = 0;
     line.cut = false;
     if (lines.at >= lines.size) {
         return LineRead::end;

@@ -26,8 +26,9 @@ struct TextLines {
     bool nul = false;        // among them a NUL
 };
 
+// Its characters end with a zero, so that a reading may look at the place just past them.
 struct Line {
-    unsigned char text[kLineRoom];
+    unsigned char text[kLineRoom + 1];
     std::size_t length = 0;
     bool cut = false;  // the line goes on past what is kept, with more than white space
 };
