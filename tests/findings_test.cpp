@@ -77,7 +77,7 @@ std::string line_for(const std::string& file, const Finding& finding) {
            severity_name(finding.severity) + ": " + sentence;
 }
 
-FindingsRun run;
+CheckRun run;
 Findings found;
 
 TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
@@ -86,14 +86,14 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
         const std::vector<unsigned char> converted = convert_text(text, text.size());
         for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, text.size() + 1}) {
             SCOPED_TRACE(c.file + " in pieces of " + std::to_string(piece));
-            begin_findings(run);
-            bool more = true;
-            for (std::size_t at = 0; more && at < text.size(); at += piece) {
+            begin_check(run);
+            bool done = false;
+            for (std::size_t at = 0; !done && at < text.size(); at += piece) {
                 const std::string part = text.substr(at, piece);
-                more = findings_bytes(run, reinterpret_cast<const unsigned char*>(part.data()), part.size(), false);
+                done = check_piece(run, reinterpret_cast<const unsigned char*>(part.data()), part.size(), false);
             }
-            if (more) {
-                EXPECT_FALSE(findings_bytes(run, nullptr, 0, true));
+            if (!done) {
+                EXPECT_TRUE(check_piece(run, nullptr, 0, true));
             }
             list_findings(run, found);
             std::vector<std::string> lines;
@@ -101,8 +101,8 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
                 lines.push_back(line_for(c.file, found.items[i]));
             }
             EXPECT_EQ(lines, c.lines);
-            EXPECT_EQ(std::vector<unsigned char>(run.report.palette.bytes, run.report.palette.bytes + run.report.palette.length),
-                      converted);
+            const RiffPalette& palette = run.conversion.palette;
+            EXPECT_EQ(std::vector<unsigned char>(palette.bytes, palette.bytes + palette.length), converted);
         }
     }
 }

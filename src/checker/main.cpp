@@ -84,5 +84,6 @@ int main(int argc, char** argv)
             break;
         }
     }
-    return status;
+    // Lines that never reached standard output are a result lost.
+    return standard_output_failed() ? kTrouble : status;
 }

@@ -46,3 +46,7 @@ void print_text(const char* text);
 
 // Writes a path on standard output as it was typed.
 void print_path(const PathChar* path);
+
+// Whether anything printed on standard output could not be written in full: the checker's
+// lines are its result, so it fails with them.
+bool standard_output_failed();

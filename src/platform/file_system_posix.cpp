@@ -79,11 +79,22 @@ void remove_file(const PathChar* path) {
     unlink(path);
 }
 
+namespace {
+
+bool printing_failed = false;
+
+}  // namespace
+
 void print_text(const char* text) {
-    // Nothing more can be reported if standard output itself fails.
-    (void)write_all(STDOUT_FILENO, reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+    if (!write_all(STDOUT_FILENO, reinterpret_cast<const unsigned char*>(text), std::strlen(text))) {
+        printing_failed = true;
+    }
 }
 
 void print_path(const PathChar* path) {
     print_text(path);
+}
+
+bool standard_output_failed() {
+    return printing_failed;
 }

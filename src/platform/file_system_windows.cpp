@@ -23,6 +23,8 @@ bool same_file(HANDLE a, HANDLE b) {
         a_info.nFileIndexHigh == b_info.nFileIndexHigh && a_info.nFileIndexLow == b_info.nFileIndexLow;
 }
 
+bool printing_failed = false;
+
 // Sends bytes to standard output through the C runtime's text mode, which ends each line
 // with CR LF.
 void print_bytes(const char* bytes, std::size_t size) {
@@ -30,6 +32,7 @@ void print_bytes(const char* bytes, std::size_t size) {
         const unsigned chunk = size < 4096 ? static_cast<unsigned>(size) : 4096u;
         const int written = _write(1, bytes, chunk);
         if (written <= 0) {
+            printing_failed = true;
             return;
         }
         bytes += written;
@@ -112,4 +115,8 @@ void print_path(const PathChar* path) {
     static char utf8[3 * (kLongestPath + 4)];
     const int size = WideCharToMultiByte(CP_UTF8, 0, path, length, utf8, static_cast<int>(sizeof utf8), nullptr, nullptr);
     print_bytes(utf8, size > 0 ? static_cast<std::size_t>(size) : 0);
+}
+
+bool standard_output_failed() {
+    return printing_failed;
 }
