@@ -80,9 +80,6 @@ bool judge_held(const Reading& reading, Adding& add) {
     }
     const int got = record.entries[first].result;
     const bool second = is_signature(record.following);
-    if (reading.misplaced_header && second) {
-        return true;
-    }
     if (first >= reading.complete_at && got == 0) {
         if (second) {
             add(FindingKind::second_palette, Severity::warning, last.held_at);
@@ -126,7 +123,7 @@ void judge_after_all(const Reading& reading, Adding& add) {
         }
     }
     const int declared = reading.declared;
-    if (declared > 0 && declared < kPaletteEntries && !shifted && !reading.misplaced_header) {
+    if (declared > 0 && declared < kPaletteEntries && !shifted) {
         Finding& finding = add(FindingKind::more_entries_than_declared, Severity::warning,
                                record.entries[declared].numbers[0].text.at, declared + 1, kPaletteEntries);
         finding.count = declared;
@@ -146,7 +143,6 @@ void judge_end(const Reading& reading, Adding& add) {
         return;
     }
     const bool shifted = reading.shifted_from < kPaletteEntries;
-    const bool quiet = reading.misplaced_header;
     const int read = reading.read;
     const bool partial = read > 0 && entries[read - 1].result < 3;
     const int complete = partial ? read - 1 : read;
@@ -170,21 +166,21 @@ void judge_end(const Reading& reading, Adding& add) {
             }
         }
         // Numbers shifted earlier leave the last entry short as a matter of course.
-        if (partial && !shifted && !quiet) {
+        if (partial && !shifted) {
             Finding& finding = add(FindingKind::last_entry_short_of_numbers, Severity::warning,
                                    entries[read - 1].numbers[0].text.at, read, read);
             finding.value = entries[read - 1].result;
         }
     }
     const int declared = reading.declared;
-    if (!explained && !shifted && !quiet && declared > 0 && read < declared) {
+    if (!explained && !shifted && declared > 0 && read < declared) {
         Finding& finding = add(FindingKind::fewer_entries_than_declared, Severity::warning, stop, read + 1, kPaletteEntries);
         finding.count = declared;
         finding.value = read;
     } else if (!explained && read == 0) {
         add(FindingKind::no_colours, Severity::warning, stop, 1, kPaletteEntries);
     }
-    if (shifted || quiet) {
+    if (shifted) {
         return;
     }
     if (declared > 0 && complete > declared) {

@@ -5,18 +5,19 @@
 
 namespace {
 
-const char* separator_name(unsigned char byte) {
+// The separator's name, one and many.
+const char* separator_name(unsigned char byte, bool many) {
     switch (byte) {
     case ',':
-        return "commas";
+        return many ? "commas" : "a comma";
     case ';':
-        return "semicolons";
+        return many ? "semicolons" : "a semicolon";
     case ':':
-        return "colons";
+        return many ? "colons" : "a colon";
     case '/':
-        return "slashes";
+        return many ? "slashes" : "a slash";
     default:
-        return "bars";
+        return many ? "bars" : "a bar";
     }
 }
 
@@ -35,9 +36,8 @@ void got_only(Sentence& s, const Finding& f) {
 void held(Sentence& s, const Finding& f) {
     switch (f.kind) {
     case FindingKind::held_at_separator:
-        s.add("reading stopped at ");
-        quote_byte(s, f.byte);
-        s.add(": numbers separated by %s are not read, ", separator_name(f.byte));
+        s.add("reading stopped at %s: numbers separated by %s are not read, ", separator_name(f.byte, false),
+              separator_name(f.byte, true));
         repeat_from(s, f);
         s.add("; separate the numbers with spaces");
         return;
@@ -120,10 +120,24 @@ void held(Sentence& s, const Finding& f) {
     }
 }
 
+// Padding that old systems left after a text: NUL or 0x1A bytes, and nothing else.
+const char* padding(const TextNote& token) {
+    const std::size_t size = kept(token);
+    const unsigned char first = size > 0 ? token.first[0] : 1;
+    if (first != 0 && first != 0x1A) {
+        return nullptr;
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        if (token.first[i] != first) {
+            return nullptr;
+        }
+    }
+    return first == 0 ? "NUL bytes" : "0x1A bytes (Ctrl-Z)";
+}
+
 // What follows a complete palette, or a 0x1A byte, and starts with no number.
 void text_after(Sentence& s, const Finding& f) {
-    const unsigned char first = kept(f.quoted) > 0 ? f.quoted.first[0] : 0;
-    const char* const bytes = first == 0 ? "NUL bytes" : first == 0x1A ? "0x1A bytes (Ctrl-Z)" : nullptr;
+    const char* const bytes = padding(f.quoted);
     if (f.value == 1) {
         s.add("a 0x1A byte (Ctrl-Z) ends the text here, and what follows it");
     } else {
@@ -134,12 +148,17 @@ void text_after(Sentence& s, const Finding& f) {
             s.add("the %lld colour%s the header declares", f.count, f.count == 1 ? "" : "s");
         }
     }
-    if (bytes == nullptr && first > 0x20 && first < 0x7f) {
+    const unsigned char first = kept(f.quoted) > 0 ? f.quoted.first[0] : 0;
+    if (bytes != nullptr) {
+        if (f.value == 1) {
+            s.add(", %s,", bytes);
+        }
+    } else if (first == 0 || first == 0x1A) {
+        s.add(first == 0 ? ", from a NUL byte on," : ", from a 0x1A byte (Ctrl-Z) on,");
+    } else if (first > 0x20 && first < 0x7f) {
         s.add(", from ");
         quote(s, f.quoted);
         s.add(" on,");
-    } else if (bytes != nullptr && f.value == 1) {
-        s.add(", %s,", bytes);
     }
     if (f.value == 1) {
         s.add(" is never read; it begins with no number");

@@ -121,9 +121,6 @@ void add_worst(const Reading& reading, Adding& add, const Worst& worst, FindingK
 }  // namespace
 
 void judge_entries(Reading& reading, Adding& add) {
-    if (reading.misplaced_header) {
-        return;
-    }
     find_shift(reading, add);
     const ReadingRecord& record = reading.record;
     Worst range;

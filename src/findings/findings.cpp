@@ -81,6 +81,17 @@ std::uint64_t text_until(const Reading& reading) {
     return until;
 }
 
+// A JASC-PAL line below the first, among the file's first bytes.
+bool signature_below(const ReadingRecord& record) {
+    for (std::size_t i = 1; i + 8 <= record.head_size; ++i) {
+        const unsigned char before = record.head[i - 1];
+        if ((before == '\n' || before == '\r') && std::memcmp(record.head + i, "JASC-PAL", 8) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool starts_number(const TextNote& note) {
@@ -127,11 +138,11 @@ bool judge_header(Reading& reading, Adding& add) {
         return true;
     }
     // A signature below the first words: those were taken for the header in its place.
-    if (is_signature(tokens[1]) || is_signature(tokens[2]) || is_signature(record.following)) {
+    if (signature_below(record)) {
+        // All that goes wrong after it follows from it.
         Finding& finding = add(FindingKind::text_before_signature, Severity::warning, signature.at);
         finding.quoted = signature;
-        reading.misplaced_header = true;
-        return true;
+        return false;
     }
     // Numbers that open the file were meant as colours; a word first makes the three tokens a
     // header of some other kind.

@@ -21,8 +21,6 @@ struct Reading {
     // header took a colour's number, a sign stood alone, a line held more or fewer than three
     // numbers, 08 was cut), or 256 where they are not.
     int shifted_from = kPaletteEntries;
-    // Text came before the signature: nothing about the entries is worth saying then.
-    bool misplaced_header = false;
 };
 
 struct Adding {
