@@ -107,6 +107,74 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
     }
 }
 
+// Each warning's advice, followed by hand as a user would follow it, gives a file that the
+// checker has no warning for and that converts to the colours the fixture means: no advice may
+// shift or lose a colour.
+struct Advice {
+    const char* file;
+    // Every `from` is replaced with its `to`, in order, wherever it stands.
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::vector<Colour> meant;
+    // The warning said the palette holds what the file did not mean to hold; its colours stay.
+    bool same_colours = false;
+};
+
+const std::vector<Colour> kThree = {{12, 34, 56}, {78, 90, 123}, {45, 67, 89}};
+const std::vector<Colour> kTwo = {{12, 34, 56}, {78, 90, 123}};
+
+TEST(FindingsAdvice, FollowedGivesTheColoursMeant) {
+    const Advice cases[] = {
+        {"commas.pal", {{",", " "}}, kThree},
+        {"semicolons.pal", {{";", " "}}, kThree},
+        {"mac-line-ends.pal", {{",", " "}}, kThree},
+        {"blank-lines.pal", {{",", " "}}, kTwo},
+        {"names.pal", {{" dark", ""}, {" light", ""}, {" mid", ""}}, kThree},
+        {"word-after-numbers.pal", {{" Red", ""}, {" Green", ""}}, kTwo},
+        {"hex-colours.pal", {{"#4E5A7B", "78 90 123"}, {"#2D4359", "45 67 89"}}, kThree},
+        {"hex-digits.pal", {{"FF 00 A0", "0xFF 0x00 0xA0"}}, {{12, 34, 56}, {255, 0, 160}}},
+        {"period.pal", {{"78.5", "79"}}, {{12, 34, 56}, {79, 90, 123}, {45, 67, 89}}},
+        {"percent.pal", {{"100% 50% 0%", "255 128 0"}}, {{12, 34, 56}, {255, 128, 0}}},
+        {"letter-o.pal", {{"255 255 O", "255 255 0"}}, {{12, 34, 56}, {255, 255, 0}, {45, 67, 89}}},
+        {"minus-between.pal", {{"78-90-123", "78 90 123"}}, kTwo},
+        {"sign-in-256.pal", {{"1 2 - 3", "1 2 3"}}, {}},
+        {"four-on-a-line.pal", {{" 255\r\n", "\r\n"}}, kThree},
+        {"octal.pal", {{"010 020", "10 20"}, {"045 067 089", "45 67 89"}}, {{12, 34, 56}, {10, 20, 123}, {45, 67, 89}}},
+        {"zero-padded.pal", {{"08 90", "8 90"}}, {{12, 34, 56}, {8, 90, 123}, {45, 67, 89}}},
+        {"ctrl-z-then-text.pal", {{"\x1a", ""}}, kThree},
+        {"non-ascii.pal", {{"\xc2\xa0", " "}}, kThree},
+        {"nul-byte.pal", {{std::string(1, '\0'), ""}}, {{12, 34, 56}, {78, 90, 123}, {45, 67, 89}}},
+        {"more-than-declared.pal", {{"\r\n2\r\n", "\r\n3\r\n"}}, kThree, true},
+        {"no-version.pal", {{"JASC-PAL\r\n", "JASC-PAL\r\n0100\r\n"}}, kTwo},
+        {"no-count.pal", {{"0100\r\n", "0100\r\n2\r\n"}}, kTwo},
+        {"run-together.pal", {{"JASC-PAL0100", "JASC-PAL\r\n0100"}}, kTwo},
+        {"comment-above.pal", {{"# sprites, by hand\r\n", ""}}, kTwo},
+        {"no-header.pal", {{"12 34 56", "JASC-PAL\n0100\n3\n12 34 56"}}, {{12, 34, 56}, {78, 90, 123}, {45, 67, 89}}},
+    };
+    for (const Advice& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string text = read_file(kFixtures / c.file).value();
+        const std::vector<unsigned char> before = convert_text(text, text.size());
+        for (const auto& [from, to] : c.edits) {
+            ASSERT_NE(text.find(from), std::string::npos) << "the fixture holds no " << from;
+            for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+                text.replace(at, from.size(), to);
+            }
+        }
+        const TempDir dir;
+        write_file(dir.path() / c.file, text);
+        const Result result = run_check(dir.path(), {c.file});
+        EXPECT_EQ(result.out, "") << "the checker still warns of the file as the advice leaves it";
+        EXPECT_EQ(result.status, 0);
+        const std::vector<unsigned char> after = convert_text(text, text.size());
+        if (!c.meant.empty()) {
+            EXPECT_EQ(after, expected_palette(c.meant));
+        }
+        if (!c.same_colours) {
+            EXPECT_NE(after, before) << "the advice changed no colour";
+        }
+    }
+}
+
 // The command line itself: options, several files, and files it cannot read.
 struct CommandCase {
     const char* name;
@@ -143,6 +211,10 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
         {"goes on past a file it cannot open",
          {"missing.pal", warned, "--notes"},
          "missing.pal: error: can't open\n" + lines_of(warned, false) + "--notes: error: can't open\n", 2},
+        {"a file it cannot open outweighs a warned one after it",
+         {"missing.pal", warned},
+         "missing.pal: error: can't open\n" + lines_of(warned, false), 2},
+        {"and one before it", {warned, "missing.pal"}, lines_of(warned, false) + "missing.pal: error: can't open\n", 2},
         {"a folder cannot be read", {"."}, ".: error: can't open\n", 2},
         {"-- before a name with a dash", {"--notes", "--", "-dash.pal"}, lines_of(noted, true), 0},
     };
@@ -162,6 +234,17 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
         EXPECT_EQ(result.out, expected);
         EXPECT_EQ(result.status, c.status);
     }
+}
+
+// Its lines are its result: where they cannot all be written, it has failed.
+TEST(CheckCommandLine, FailsWhenItsOwnOutputCannotBeWritten) {
+    const TempDir dir;
+    fs::copy_file(kFixtures / "commas.pal", dir.path() / "commas.pal");
+    std::vector<std::string> command = kEmulator;
+    command.insert(command.end(), {HUEBRIDGE_CHECK_EXE, "commas.pal"});
+    // Standard output goes to a file that may grow by 16 bytes, as on a full disk.
+    const Result result = test_support::run_program(command, dir.path(), 16);
+    EXPECT_EQ(result.status, 2);
 }
 
 TEST(CheckCommandLine, HelpStartsWithTheUsageLine) {
