@@ -24,28 +24,40 @@ bool convert(Conversion& conversion, TextInput& input) {
         // A record is kept of every entry, which the bulk reading does not give.
         conversion.in_bulk = input.record == nullptr;
     }
+    // Kept in locals while the loop runs, so that they can live in registers, and handed back
+    // where it pauses.
     RiffPalette& out = conversion.palette;
-    while (conversion.entries_written < kPaletteEntries) {
+    PaletteEntry entry = conversion.entry;
+    EntryReading reading = conversion.reading;
+    int written = conversion.entries_written;
+    bool in_bulk = conversion.in_bulk;
+    while (written < kPaletteEntries) {
         // Runs of plain lines go straight into the palette, many entries at a time.
-        if (conversion.in_bulk && at_entry_start(conversion.reading)) {
-            const int plain = read_plain_entries(input, conversion.entry,
-                                                 reserve_entries(out, kPaletteEntries - conversion.entries_written));
+        if (in_bulk && at_entry_start(reading)) {
+            const int plain = read_plain_entries(input, entry, reserve_entries(out, kPaletteEntries - written));
             if (plain > 0) {
                 commit_entries(out, plain);
-                conversion.entries_written += plain;
+                written += plain;
                 continue;
             }
-            conversion.in_bulk = plain == 0;
+            in_bulk = plain == 0;
         }
         if (input.record != nullptr) {
-            input.record->entry = conversion.entries_written;
+            input.record->entry = written;
         }
-        if (read_entry(input, conversion.entry, conversion.reading) == kReadingPaused) {
+        if (read_entry(input, entry, reading) == kReadingPaused) {
+            conversion.entry = entry;
+            conversion.reading = reading;
+            conversion.entries_written = written;
+            conversion.in_bulk = in_bulk;
             return false;
         }
-        write_entry(out, conversion.entry);
-        ++conversion.entries_written;
+        write_entry(out, entry);
+        ++written;
     }
+    conversion.entry = entry;
+    conversion.reading = reading;
+    conversion.entries_written = written;
     write_trailer(out);
     conversion.complete = true;
     return true;

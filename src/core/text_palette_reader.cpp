@@ -23,15 +23,9 @@ void end_input(TextInput& input, const unsigned char* end_of_text) {
     input.next = input.end;
 }
 
-// Makes sure an unread byte is at `next`; false once the input has ended, or has paused. A
-// source that runs dry or fails to read ends it, unless more is to come.
-bool fill(TextInput& input) {
-    if (input.next != input.end) {
-        return true;
-    }
-    if (input.ended) {
-        return false;
-    }
+// Fetches the next piece, or ends the input where there is none, unless more is to come. Out
+// of line, so that the test of the bytes at hand stays small wherever it is made.
+[[gnu::noinline]] bool refill(TextInput& input) {
     if (input.refill != nullptr) {
         while (input.refill(input)) {
             if (input.record != nullptr) {
@@ -49,6 +43,12 @@ bool fill(TextInput& input) {
         end_input(input, nullptr);
     }
     return false;
+}
+
+// Makes sure an unread byte is at `next`; false once the input has ended, or has paused. A
+// source that runs dry or fails to read ends it, unless more is to come.
+bool fill(TextInput& input) {
+    return input.next != input.end || (!input.ended && refill(input));
 }
 
 // After fill has failed: whether the reading only waits for the bytes to come.
