@@ -56,7 +56,7 @@ struct NumberNote {
 struct EntryNote {
     NumberNote numbers[3];
     // read_entry's result: the components assigned, or -1 once the input had ended.
-    signed char result = 0;
+    int result = 0;
     // An entry that stopped short: the byte that stopped it (none where the text ended), and a
     // sign or 0x taken before it with no digit after them.
     bool held = false;

@@ -252,34 +252,40 @@ void take_byte(TextInput& input) {
     ++input.next;
 }
 
+// The white space before a number, and its sign if it has one. Returns false where it paused.
+bool take_sign(TextInput& input, NumberReading& number) {
+    if (input.record != nullptr && number.white_space_from == 0) {
+        // Offsets from 1, so that 0 stays "not yet".
+        number.white_space_from = next_offset(input) + 1;
+    }
+    skip_white_space(input);
+    const int byte = peek(input);
+    if (byte < 0 && paused(input)) {
+        return false;
+    }
+    if (input.record != nullptr) {
+        NumberNote& note = input.record->number;
+        note = NumberNote{};
+        note.text.at = next_place(input);
+        note.spaced = note.text.at.offset + 1 > number.white_space_from;
+    }
+    // No white space may come between the sign and the digits.
+    if (byte == '+' || byte == '-') {
+        number.negative = byte == '-';
+        take_byte(input);
+    }
+    number.step = NumberReading::Step::sign_taken;
+    return true;
+}
+
 // Reads `number` on from the step it has come to. Returns false where it paused, true once the
 // number has ended; whether it has a digit decides whether it is assigned. Whatever a failed
 // attempt took (a sign, a 0x prefix) stays taken.
 bool read_number(TextInput& input, NumberReading& number) {
     using Step = NumberReading::Step;
     // Each step begins with a look at the next byte, and pauses there if it has not come yet.
-    if (number.step == Step::white_space) {
-        if (input.record != nullptr && number.white_space_from == 0) {
-            // Offsets from 1, so that 0 stays "not yet".
-            number.white_space_from = next_offset(input) + 1;
-        }
-        skip_white_space(input);
-        const int byte = peek(input);
-        if (byte < 0 && paused(input)) {
-            return false;
-        }
-        if (input.record != nullptr) {
-            NumberNote& note = input.record->number;
-            note = NumberNote{};
-            note.text.at = next_place(input);
-            note.spaced = note.text.at.offset + 1 > number.white_space_from;
-        }
-        // No white space may come between the sign and the digits.
-        if (byte == '+' || byte == '-') {
-            number.negative = byte == '-';
-            take_byte(input);
-        }
-        number.step = Step::sign_taken;
+    if (number.step == Step::white_space && !take_sign(input, number)) {
+        return false;
     }
     if (number.step == Step::sign_taken) {
         const int byte = peek(input);
@@ -392,7 +398,7 @@ int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading) {
     reading.number = NumberReading{};
     const int result = assigned == 0 && input.ended ? -1 : assigned;
     if (input.record != nullptr) {
-        input.record->entries[input.record->entry].result = static_cast<signed char>(result);
+        input.record->entries[input.record->entry].result = result;
     }
     return result;
 }

@@ -16,7 +16,7 @@ bool is_letter(unsigned char byte) {
 // Hexadecimal digits written without 0x: at least one digit among letters A to F, or two
 // letters, which no word of a name is likely to be.
 bool looks_hexadecimal(const TextNote& token) {
-    if (!all_hex_digits(token, 0, 1)) {
+    if (!all_hex_digits(token, 0)) {
         return false;
     }
     for (std::size_t i = 0; i < token.length; ++i) {
@@ -40,7 +40,7 @@ FindingKind held_kind(unsigned char byte, const TextNote& token) {
         return FindingKind::held_at_percent;
     }
     if (byte == '#') {
-        const bool colour = (token.length == 7 || token.length == 9) && all_hex_digits(token, 1, 7);
+        const bool colour = (token.length == 7 || token.length == 9) && all_hex_digits(token, 1);
         return colour ? FindingKind::held_at_hex_colour : FindingKind::held_at_comment;
     }
     if (is_letter(byte)) {
@@ -130,6 +130,36 @@ void judge_after_all(const Reading& reading, Adding& add) {
     }
 }
 
+// Where the text ended before the 256th entry: at a 0x1A byte with colours after it, or with the
+// last entry short. Returns whether its finding says why the entries after it repeat.
+bool judge_ended(const Reading& reading, Adding& add, bool shifted) {
+    const ReadingRecord& record = reading.record;
+    const int read = reading.read;
+    const bool partial = read > 0 && record.entries[read - 1].result < 3;
+    const int complete = partial ? read - 1 : read;
+    bool explained = false;
+    if (record.ended_at_end_of_text && record.anything_follows) {
+        if (starts_number(record.following)) {
+            Finding& finding = add(FindingKind::text_after_end_of_text, Severity::warning, record.ended_at, complete + 1,
+                                   kPaletteEntries);
+            finding.count = read;
+            explained = true;
+        } else {
+            Finding& finding = add(FindingKind::text_after_palette, Severity::note, record.ended_at);
+            finding.count = complete;
+            finding.value = 1;  // after a 0x1A byte
+            finding.quoted = record.following;
+        }
+    }
+    // Numbers shifted earlier leave the last entry short as a matter of course.
+    if (partial && !shifted) {
+        Finding& finding = add(FindingKind::last_entry_short_of_numbers, Severity::warning,
+                               record.entries[read - 1].numbers[0].text.at, read, read);
+        finding.value = record.entries[read - 1].result;
+    }
+    return explained;
+}
+
 }  // namespace
 
 void judge_end(const Reading& reading, Adding& add) {
@@ -146,32 +176,8 @@ void judge_end(const Reading& reading, Adding& add) {
     const int read = reading.read;
     const bool partial = read > 0 && entries[read - 1].result < 3;
     const int complete = partial ? read - 1 : read;
-    bool explained = false;
-    TextPlace stop = record.ended_at;
-    if (last.held) {
-        stop = last.held_at;
-        explained = judge_held(reading, add);
-    } else {
-        if (record.ended_at_end_of_text && record.anything_follows) {
-            if (starts_number(record.following)) {
-                Finding& finding = add(FindingKind::text_after_end_of_text, Severity::warning, record.ended_at,
-                                       complete + 1, kPaletteEntries);
-                finding.count = read;
-                explained = true;
-            } else {
-                Finding& finding = add(FindingKind::text_after_palette, Severity::note, record.ended_at);
-                finding.count = complete;
-                finding.value = 1;  // after a 0x1A byte
-                finding.quoted = record.following;
-            }
-        }
-        // Numbers shifted earlier leave the last entry short as a matter of course.
-        if (partial && !shifted) {
-            Finding& finding = add(FindingKind::last_entry_short_of_numbers, Severity::warning,
-                                   entries[read - 1].numbers[0].text.at, read, read);
-            finding.value = entries[read - 1].result;
-        }
-    }
+    const TextPlace stop = last.held ? last.held_at : record.ended_at;
+    const bool explained = last.held ? judge_held(reading, add) : judge_ended(reading, add, shifted);
     const int declared = reading.declared;
     if (!explained && !shifted && declared > 0 && read < declared) {
         Finding& finding = add(FindingKind::fewer_entries_than_declared, Severity::warning, stop, read + 1, kPaletteEntries);

@@ -135,6 +135,22 @@ const char* padding(const TextNote& token) {
     return first == 0 ? "NUL bytes" : "0x1A bytes (Ctrl-Z)";
 }
 
+// Where the text that follows begins, or that it is padding.
+void where_it_begins(Sentence& s, const Finding& f, const char* bytes) {
+    const unsigned char first = kept(f.quoted) > 0 ? f.quoted.first[0] : 0;
+    if (bytes != nullptr) {
+        if (f.value == 1) {
+            s.add(", %s,", bytes);
+        }
+    } else if (first == 0 || first == 0x1A) {
+        s.add(first == 0 ? ", from a NUL byte on," : ", from a 0x1A byte (Ctrl-Z) on,");
+    } else if (first > 0x20 && first < 0x7f) {
+        s.add(", from ");
+        quote(s, f.quoted);
+        s.add(" on,");
+    }
+}
+
 // What follows a complete palette, or a 0x1A byte, and starts with no number.
 void text_after(Sentence& s, const Finding& f) {
     const char* const bytes = padding(f.quoted);
@@ -148,18 +164,7 @@ void text_after(Sentence& s, const Finding& f) {
             s.add("the %lld colour%s the header declares", f.count, f.count == 1 ? "" : "s");
         }
     }
-    const unsigned char first = kept(f.quoted) > 0 ? f.quoted.first[0] : 0;
-    if (bytes != nullptr) {
-        if (f.value == 1) {
-            s.add(", %s,", bytes);
-        }
-    } else if (first == 0 || first == 0x1A) {
-        s.add(first == 0 ? ", from a NUL byte on," : ", from a 0x1A byte (Ctrl-Z) on,");
-    } else if (first > 0x20 && first < 0x7f) {
-        s.add(", from ");
-        quote(s, f.quoted);
-        s.add(" on,");
-    }
+    where_it_begins(s, f, bytes);
     if (f.value == 1) {
         s.add(" is never read; it begins with no number");
     } else {

@@ -5,18 +5,22 @@
 
 namespace {
 
-// The most harmful number of one sort, and how many there are.
-struct Worst {
+// A number of the entries: entries[entry].numbers[component].
+struct NumberAt {
     int entry = -1;
     int component = 0;
+};
+
+// The most harmful number of one sort, and how many there are.
+struct Worst {
+    NumberAt at;
     long long harm = -1;
     long long count = 0;
 
-    void see(int at_entry, int at_component, long long how_bad) {
+    void see(NumberAt number, long long how_bad) {
         ++count;
         if (how_bad > harm) {
-            entry = at_entry;
-            component = at_component;
+            at = number;
             harm = how_bad;
         }
     }
@@ -56,11 +60,12 @@ const NumberNote* number_after(const ReadingRecord& record, int entry, int compo
 }
 
 // How many numbers stand on `line`.
-long long numbers_on_line(const ReadingRecord& record, int read, std::uint64_t line) {
+long long numbers_on_line(const Reading& reading, std::uint64_t line) {
     long long count = 0;
-    for (int i = 0; i < read; ++i) {
-        for (int j = 0; j < record.entries[i].result; ++j) {
-            count += record.entries[i].numbers[j].text.at.line == line ? 1 : 0;
+    for (int i = 0; i < reading.read; ++i) {
+        const EntryNote& entry = reading.record.entries[i];
+        for (int j = 0; j < entry.result; ++j) {
+            count += entry.numbers[j].text.at.line == line ? 1 : 0;
         }
     }
     return count;
@@ -95,7 +100,7 @@ void find_shift(Reading& reading, Adding& add) {
             Finding& finding = add(FindingKind::line_not_three_numbers, Severity::warning, entry.numbers[0].text.at, i + 1,
                                    i + 1);
             finding.value = static_cast<long long>(line);
-            finding.count = numbers_on_line(record, reading.read, line);
+            finding.count = numbers_on_line(reading, line);
             reading.shifted_from = i;
             return;
         }
@@ -106,15 +111,15 @@ void add_worst(const Reading& reading, Adding& add, const Worst& worst, FindingK
     if (worst.count == 0) {
         return;
     }
-    const NumberNote& number = reading.record.entries[worst.entry].numbers[worst.component];
-    Finding& finding = add(kind, severity, number.text.at, worst.entry + 1, worst.entry + 1);
+    const NumberNote& number = reading.record.entries[worst.at.entry].numbers[worst.at.component];
+    Finding& finding = add(kind, severity, number.text.at, worst.at.entry + 1, worst.at.entry + 1);
     finding.quoted = number.text;
     finding.value = static_cast<long long>(number.magnitude);
     finding.negative = number.negative;
     finding.count = written(number);
     finding.more = worst.count - 1;
     if (kind == FindingKind::minus_between_numbers) {
-        finding.beside = number_before(reading.record, worst.entry, worst.component)->text;
+        finding.beside = number_before(reading.record, worst.at.entry, worst.at.component)->text;
     }
 }
 
@@ -133,15 +138,15 @@ void judge_entries(Reading& reading, Adding& add) {
             const NumberNote& number = entry.numbers[j];
             // A minus right after another number was meant to part the two.
             if (number.negative && !number.spaced && number.magnitude > 0 && number_before(record, i, j) != nullptr) {
-                minus.see(i, j, harm_of(number));
+                minus.see({i, j}, harm_of(number));
             } else if (out_of_range(number)) {
-                range.see(i, j, harm_of(number));
+                range.see({i, j}, harm_of(number));
             }
             // 00 to 07 mean the same in octal.
             if (number.form == NumberForm::leading_zero && number.magnitude >= 8) {
-                octal.see(i, j, 0);
+                octal.see({i, j}, 0);
             } else if (number.form == NumberForm::hexadecimal) {
-                hexadecimal.see(i, j, 0);
+                hexadecimal.see({i, j}, 0);
             }
         }
     }

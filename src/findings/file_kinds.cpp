@@ -12,12 +12,12 @@ struct Head {
     std::size_t size;
 
     template <std::size_t N>
-    bool starts_with(const char (&text)[N], std::size_t at = 0) const {
+    [[nodiscard]] bool starts_with(const char (&text)[N], std::size_t at = 0) const {
         return size >= at + N - 1 && std::memcmp(bytes + at, text, N - 1) == 0;
     }
 
     // Whether it starts with `text` whatever the case of its letters.
-    bool starts_with_folded(const char* text, std::size_t at) const {
+    [[nodiscard]] bool starts_with_folded(const char* text, std::size_t at) const {
         for (std::size_t i = 0; text[i] != '\0'; ++i) {
             if (at + i >= size || (bytes[at + i] | 0x20) != (static_cast<unsigned char>(text[i]) | 0x20)) {
                 return false;
@@ -54,7 +54,7 @@ bool is_hex_digit(unsigned char byte) {
 bool is_hex_colour(const TextNote& token) {
     const std::size_t from = begins_with(token, "#") ? 1 : begins_with(token, "0x") || begins_with(token, "0X") ? 2 : 0;
     const std::uint64_t digits = token.length - from;
-    return (digits == 6 || (digits == 8 && from != 1)) && all_hex_digits(token, from, static_cast<std::size_t>(digits));
+    return (digits == 6 || (digits == 8 && from != 1)) && all_hex_digits(token, from);
 }
 
 // The kinds that binary files show in their first bytes.
@@ -90,8 +90,8 @@ bool binary_kind(const Head& head, FindingKind& kind) {
 
 }  // namespace
 
-bool all_hex_digits(const TextNote& note, std::size_t from, std::size_t least) {
-    if (note.length < least || note.length > sizeof note.first) {
+bool all_hex_digits(const TextNote& note, std::size_t from) {
+    if (note.length > sizeof note.first) {
         return false;
     }
     for (std::size_t i = from; i < note.length; ++i) {

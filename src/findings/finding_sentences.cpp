@@ -84,28 +84,33 @@ void write_header_sentence(Sentence& s, const Finding& f) {
     }
 }
 
+// An entry that a sign or 0x standing alone ended early.
+void short_of_numbers(Sentence& s, const Finding& f) {
+    if (f.value == 0) {
+        s.add("entry %d got none of its 3 numbers, since ", f.first_entry);
+        quote(s, f.quoted);
+        s.add(" stood with no digits after it: it keeps the values before");
+        if (f.first_entry < kPaletteEntries) {
+            s.add(", and the next number starts entry %d", f.first_entry + 1);
+        }
+    } else {
+        s.add("entry %d got only %lld of its 3 numbers, since ", f.first_entry, f.value);
+        quote(s, f.quoted);
+        s.add(" stood with no digits after it: its %s kept the value%s before", f.value == 1 ? "green and blue" : "blue",
+              f.value == 1 ? "s" : "");
+        if (f.first_entry < kPaletteEntries) {
+            s.add(", and the next number starts entry %d", f.first_entry + 1);
+        }
+    }
+    s.add(f.first_entry < kPaletteEntries ? ", so every colour after it is shifted; write its digits right after it, "
+                                            "or remove it"
+                                          : "; write its digits right after it, or remove it");
+}
+
 void write_entry_sentence(Sentence& s, const Finding& f) {
     switch (f.kind) {
     case FindingKind::entry_short_of_numbers:
-        if (f.value == 0) {
-            s.add("entry %d got none of its 3 numbers, since ", f.first_entry);
-            quote(s, f.quoted);
-            s.add(" stood with no digits after it: it keeps the values before");
-            if (f.first_entry < kPaletteEntries) {
-                s.add(", and the next number starts entry %d", f.first_entry + 1);
-            }
-        } else {
-            s.add("entry %d got only %lld of its 3 numbers, since ", f.first_entry, f.value);
-            quote(s, f.quoted);
-            s.add(" stood with no digits after it: its %s kept the value%s before", f.value == 1 ? "green and blue" : "blue",
-                  f.value == 1 ? "s" : "");
-            if (f.first_entry < kPaletteEntries) {
-                s.add(", and the next number starts entry %d", f.first_entry + 1);
-            }
-        }
-        s.add(f.first_entry < kPaletteEntries ? ", so every colour after it is shifted; write its digits right after it, "
-                                                "or remove it"
-                                              : "; write its digits right after it, or remove it");
+        short_of_numbers(s, f);
         return;
     case FindingKind::line_not_three_numbers:
         s.add("line %lld holds %lld number%s, but a colour takes three, so entry %d starts on it and takes %s from the "

@@ -26,6 +26,7 @@ struct Reading {
 struct Adding {
     Findings& findings;
 
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the entries in order, as a Finding holds them.
     Finding& operator()(FindingKind kind, Severity severity, const TextPlace& at, int first_entry = 0,
                         int last_entry = 0) {
         Finding& finding = findings.items[findings.count++];
@@ -67,8 +68,9 @@ bool starts_number(const TextNote& note);
 // Whether the note is the signature JASC-PAL, after a byte order mark if any.
 bool is_signature(const TextNote& note);
 
-// Whether the note holds nothing but hexadecimal digits, at least `least` of them.
-bool all_hex_digits(const TextNote& note, std::size_t from, std::size_t least);
+// Whether the note holds, from its byte `from` on, hexadecimal digits and nothing else, at least
+// one of them.
+bool all_hex_digits(const TextNote& note, std::size_t from);
 
 // The kind of the file when its first bytes show that it is no text palette, or is a palette of
 // another format; the text is judged up to `text_until`, where the palette was complete or the
