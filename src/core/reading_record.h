@@ -91,9 +91,11 @@ struct ReadingRecord {
 
     TextNote tokens[3];
     EntryNote entries[kPaletteEntries];
-    // The entry being read, counted from 0, which the conversion sets.
+    // The entry being read, counted from 0, which the conversion sets; the number being read, and
+    // the offset, counted from 1, where the white space before it began (0 until it is known).
     int entry = 0;
     NumberNote number;
+    std::uint64_t number_from = 0;
 
     // Where the text ended, at a 0x1A byte or at the end of the file, if it did.
     bool ended = false;

@@ -208,7 +208,7 @@ namespace {
 template <unsigned Base, bool Noted>
 void accumulate_digits(TextInput& input, NumberReading& number) {
     std::uint32_t value = number.value;
-    std::uint64_t magnitude = number.magnitude;
+    std::uint64_t magnitude = Noted ? input.record->number.magnitude : 0;
     bool any = false;
     while (fill(input)) {
         const unsigned char* p = input.next;
@@ -231,7 +231,9 @@ void accumulate_digits(TextInput& input, NumberReading& number) {
         }
     }
     number.value = value;
-    number.magnitude = magnitude;
+    if constexpr (Noted) {
+        input.record->number.magnitude = magnitude;
+    }
     number.any_digit = number.any_digit || any;
 }
 
@@ -254,9 +256,8 @@ void take_byte(TextInput& input) {
 
 // The white space before a number, and its sign if it has one. Returns false where it paused.
 bool take_sign(TextInput& input, NumberReading& number) {
-    if (input.record != nullptr && number.white_space_from == 0) {
-        // Offsets from 1, so that 0 stays "not yet".
-        number.white_space_from = next_offset(input) + 1;
+    if (input.record != nullptr && input.record->number_from == 0) {
+        input.record->number_from = next_offset(input) + 1;
     }
     skip_white_space(input);
     const int byte = peek(input);
@@ -267,7 +268,8 @@ bool take_sign(TextInput& input, NumberReading& number) {
         NumberNote& note = input.record->number;
         note = NumberNote{};
         note.text.at = next_place(input);
-        note.spaced = note.text.at.offset + 1 > number.white_space_from;
+        note.spaced = note.text.at.offset + 1 > input.record->number_from;
+        input.record->number_from = 0;
     }
     // No white space may come between the sign and the digits.
     if (byte == '+' || byte == '-') {
@@ -346,7 +348,6 @@ void note_number(TextInput& input, const NumberReading& number, int component) {
     if (number.any_digit) {
         NumberNote& note = entry.numbers[component];
         note = record.number;
-        note.magnitude = number.magnitude;
         note.negative = number.negative;
         note.form = form_of(input, number);
         return;

@@ -38,9 +38,6 @@ struct NumberReading {
     bool any_digit = false;
     unsigned char base = 10;
     std::uint32_t value = 0;
-    // Kept only for a record: the value beyond 32 bits, and where the white space before began.
-    std::uint64_t magnitude = 0;
-    std::uint64_t white_space_from = 0;
 };
 
 struct HeaderReading {
