@@ -30,7 +30,9 @@ CheckOutcome check_file(const PathChar* path, bool notes) {
     File file{};
     if (!open_input(path, file)) {
         print_path(path);
-        print_text(": error: can't open\n");
+        print_text(": error: can't open: ");
+        print_text(open_failure_reason());
+        print_text("\n");
         return CheckOutcome::unreadable;
     }
     begin_findings(run);
