@@ -1,10 +1,12 @@
 // Runs huebridge-check.exe under Wine over the table of small palettes that the Linux checker is
-// tested with: the same lines, each ending with CR LF, and the same statuses; and names given
-// as the system's wide strings, printed back as typed.
+// tested with: the same lines, each ending with CR LF, and the same statuses; names given as the
+// system's wide strings, printed back as typed; the patterns it expands, as cmd leaves them to
+// it; and why a file cannot be opened, in the words the Linux build uses.
 //
 // usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,21 +47,77 @@ TEST(Checker, PrintsTheTablesLinesAndStatuses) {
     EXPECT_EQ(result.status, status);
 }
 
+// What the checker prints after a file's name for the fixture commas.pal, from the table.
+std::string commas_line() {
+    for (const auto& c : findings_table::read_cases(findings / "cases.txt")) {
+        if (c.file == "commas.pal") {
+            return c.lines.at(0).substr(c.file.size()) + "\n";
+        }
+    }
+    return "<no case commas.pal>";
+}
+
 TEST(Checker, NamesWithAnyCharactersAndBackslashes) {
     const test_support::TempDir dir;
     fs::create_directory(dir.path() / "sub");
     const std::string name = "\xc3\xa9t\xc3\xa9 \xe2\x80\x94 commas.pal";  // "été — commas.pal"
     fs::copy_file(findings / "commas.pal", dir.path() / "sub" / name);
-    std::string line;
-    for (const auto& c : findings_table::read_cases(findings / "cases.txt")) {
-        if (c.file == "commas.pal") {
-            line = c.lines.at(0).substr(c.file.size());
-        }
-    }
     const test_support::Result result = run_checker(dir.path(), {"sub\\" + name, "sub\\absent.pal"});
-    EXPECT_EQ(result.out, test_support::with_crlf("sub\\" + name + line + "\nsub\\absent.pal: error: can't open\n"));
+    EXPECT_EQ(result.out, test_support::with_crlf("sub\\" + name + commas_line() +
+                                                  "sub\\absent.pal: error: can't open: No such file or directory\n"));
     EXPECT_EQ(result.status, 2);
 }
+
+struct PatternCase {
+    const char* name;
+    std::vector<std::string> args;
+    // "@" stands for the line that follows the name of a copy of commas.pal.
+    std::string out;
+    int status;
+};
+
+void PrintTo(const PatternCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Wine quotes an argument that holds a blank when it makes the command line, as cmd's user
+// would, and leaves the others bare. Run in a folder holding two copies of commas.pal, a.pal
+// and "grün palette.pal", besides notes.txt, sub/b.pal (another copy) and a folder palettes.
+const PatternCase kPatternCases[] = {
+    {"star_matches_both_in_order", {"*.pal"}, "a.pal@gr\xc3\xbcn palette.pal@", 1},
+    {"question_mark_is_one_letter", {"?.pal"}, "a.pal@", 1},
+    {"non_ascii_prefix", {"gr\xc3\xbc*"}, "gr\xc3\xbcn palette.pal@", 1},
+    {"in_a_folder_keeps_the_folder_as_typed", {"sub\\*.pal"}, "sub\\b.pal@", 1},
+    {"with_options_around", {"--notes", "?.pal", "sub/*"}, "a.pal@sub/b.pal@", 1},
+    {"matching_nothing_stays_as_typed", {"*.gpl"}, "*.gpl: error: can't open: No such file or directory\n", 2},
+    {"quoted_is_not_expanded", {"gr* palette.pal"},
+     "gr* palette.pal: error: can't open: No such file or directory\n", 2},
+    {"after_double_dash_too", {"--", "?.pal"}, "a.pal@", 1},
+    {"a_folder_says_so", {"palettes", "a.pal"}, "palettes: error: can't open: Is a directory\na.pal@", 2},
+};
+
+class CheckerPatterns : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(CheckerPatterns, ExpandAsCmdLeavesThem) {
+    const PatternCase& c = GetParam();
+    const test_support::TempDir dir;
+    for (const char* copy : {"a.pal", "gr\xc3\xbcn palette.pal", "sub/b.pal"}) {
+        fs::create_directories((dir.path() / copy).parent_path());
+        fs::copy_file(findings / "commas.pal", dir.path() / copy);
+    }
+    test_support::write_file(dir.path() / "notes.txt", "not a palette\n");
+    fs::create_directory(dir.path() / "palettes");
+    std::string expected;
+    for (const char ch : c.out) {
+        expected += ch == '@' ? commas_line() : std::string(1, ch);
+    }
+    const test_support::Result result = run_checker(dir.path(), c.args);
+    EXPECT_EQ(result.out, test_support::with_crlf(expected));
+    EXPECT_EQ(result.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckerPatterns, testing::ValuesIn(kPatternCases),
+                         [](const testing::TestParamInfo<PatternCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 
