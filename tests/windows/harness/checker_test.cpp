@@ -3,7 +3,8 @@
 // system's wide strings, printed back as typed; the patterns it expands, as cmd leaves them to
 // it; and why a file cannot be opened, in the words the Linux build uses.
 //
-// usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR
+// usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 std::string wine;
 std::string checker;
 fs::path findings;
+std::string starter;
 
 test_support::Result run_checker(const fs::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> command = {wine, checker};
@@ -116,6 +118,42 @@ TEST_P(CheckerPatterns, ExpandAsCmdLeavesThem) {
     EXPECT_EQ(result.status, c.status);
 }
 
+// The command line as cmd hands it over, quotes and all: only a * or ? outside quotes is
+// expanded, and the quotes go as the C runtime takes them away.
+const PatternCase kCommandLineCases[] = {
+    {"quoted_folder_bare_pattern", {"\"su\"b\\*.pal"}, "sub\\b.pal@", 1},
+    {"quoted_pattern", {"\"?.pal\""}, "?.pal: error: can't open: No such file or directory\n", 2},
+    {"one_letter_quoted", {"\"?\".pal"}, "?.pal: error: can't open: No such file or directory\n", 2},
+    {"escaped_quote_is_a_letter", {"\\\"?.pal"}, "\"?.pal: error: can't open: No such file or directory\n", 2},
+    {"backslashes_before_a_quote", {"sub\\\\\"\"*.pal"}, "sub\\b.pal@", 1},
+    {"blanks_between", {"  a.pal\t  ?.pal  "}, "a.pal@a.pal@", 1},
+};
+
+class CheckerCommandLines : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(CheckerCommandLines, ExpandOnlyOutsideQuotes) {
+    const PatternCase& c = GetParam();
+    const test_support::TempDir dir;
+    for (const char* copy : {"a.pal", "sub/b.pal"}) {
+        fs::create_directories((dir.path() / copy).parent_path());
+        fs::copy_file(findings / "commas.pal", dir.path() / copy);
+    }
+    std::string expected;
+    for (const char ch : c.out) {
+        expected += ch == '@' ? commas_line() : std::string(1, ch);
+    }
+    // The checker as Windows names it: the Linux root is drive Z:.
+    std::string program = "Z:" + checker;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    const test_support::Result result =
+        test_support::run_program({wine, starter, program, c.args.at(0)}, dir.path());
+    EXPECT_EQ(result.out, test_support::with_crlf(expected));
+    EXPECT_EQ(result.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckerCommandLines, testing::ValuesIn(kCommandLineCases),
+                         [](const testing::TestParamInfo<PatternCase>& test) { return std::string(test.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Cases, CheckerPatterns, testing::ValuesIn(kPatternCases),
                          [](const testing::TestParamInfo<PatternCase>& test) { return std::string(test.param.name); });
 
@@ -123,12 +161,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckerPatterns, testing::ValuesIn(kPatternCases
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE\n", argv[0]);
         return 2;
     }
     wine = argv[1];
     checker = fs::absolute(argv[2]).string();
     findings = argv[3];
+    starter = fs::absolute(argv[4]).string();
     return RUN_ALL_TESTS();
 }
