@@ -1,6 +1,7 @@
 // The findings of the table of small palettes, from the checker as a user runs it and from the
 // core fed in pieces of any size, and the checker's command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -199,24 +200,39 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
     const std::string noted = "sixteen.pal";
     const std::string warned = "commas.pal";
     const std::string wrong = "png.png";
+    const std::string version = "huebridge-check " HUEBRIDGE_VERSION "\n";
+    const std::string unknown = "huebridge-check: unknown option -z\n" + kUsage;
     const CommandCase cases[] = {
         {"no argument", {}, kUsage, 2},
         {"options alone", {"--notes"}, kUsage, 2},
         {"unknown option", {"-n", good}, "huebridge-check: unknown option -n\n" + kUsage, 2},
-        {"version", {"--version"}, "huebridge-check " HUEBRIDGE_VERSION "\n", 0},
+        {"version", {"--version"}, version, 0},
         {"a clean file says nothing", {good}, "", 0},
         {"a note alone is no failure", {"--notes", noted}, lines_of(noted, true), 0},
         {"notes only when asked", {noted, warned}, lines_of(warned, false), 1},
         {"an error", {good, wrong}, lines_of(wrong, false), 1},
-        {"goes on past a file it cannot open",
-         {"missing.pal", warned, "--notes"},
-         "missing.pal: error: can't open\n" + lines_of(warned, false) + "--notes: error: can't open\n", 2},
-        {"a file it cannot open outweighs a warned one after it",
-         {"missing.pal", warned},
-         "missing.pal: error: can't open\n" + lines_of(warned, false), 2},
-        {"and one before it", {warned, "missing.pal"}, lines_of(warned, false) + "missing.pal: error: can't open\n", 2},
-        {"a folder cannot be read", {"."}, ".: error: can't open\n", 2},
         {"-- before a name with a dash", {"--notes", "--", "-dash.pal"}, lines_of(noted, true), 0},
+
+        // Options anywhere before "--", as GNU programs take them.
+        {"an option after the files", {noted, warned, "--notes"}, lines_of(noted, true) + lines_of(warned, true), 1},
+        {"an option between the files", {noted, "--notes", warned}, lines_of(noted, true) + lines_of(warned, true), 1},
+        {"version after a file", {warned, "--version"}, version, 0},
+        {"an unknown option after a file checks nothing", {warned, "-z"}, unknown, 2},
+        {"an unknown option after a file it cannot open", {"missing.pal", "-z"}, unknown, 2},
+        {"an option after -- is a file", {warned, "--", "--notes"},
+         lines_of(warned, false) + "--notes: error: can't open: No such file or directory\n", 2},
+        {"a second -- is a file", {"--", "--"}, "--: error: can't open: No such file or directory\n", 2},
+
+        // A file that cannot be read says why, in the system's words; the others are checked.
+        {"goes on past a file it cannot open", {"missing.pal", warned},
+         "missing.pal: error: can't open: No such file or directory\n" + lines_of(warned, false), 2},
+        {"a file it cannot open outweighs a warned one before it too", {warned, "missing.pal"},
+         lines_of(warned, false) + "missing.pal: error: can't open: No such file or directory\n", 2},
+        {"a folder", {"."}, ".: error: can't open: Is a directory\n", 2},
+        {"a missing folder", {"nowhere/a.pal"}, "nowhere/a.pal: error: can't open: No such file or directory\n", 2},
+        {"a file taken for a folder", {good + "/a.pal"}, good + "/a.pal: error: can't open: Not a directory\n", 2},
+        {"an empty name", {""}, ": error: can't open: No such file or directory\n", 2},
+        {"a name too long", {std::string(300, 'n')}, std::string(300, 'n') + ": error: can't open: File name too long\n", 2},
     };
     const TempDir dir;
     for (const std::string& name : {good, noted, warned, wrong}) {
@@ -247,12 +263,27 @@ TEST(CheckCommandLine, FailsWhenItsOwnOutputCannotBeWritten) {
     EXPECT_EQ(result.status, 2);
 }
 
+// Root reads every file, so only another user can see the refusal.
+TEST(CheckCommandLine, SaysAFileIsNotReadable) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may read any file";
+    }
+    const TempDir dir;
+    fs::copy_file(kFixtures / "commas.pal", dir.path() / "locked.pal");
+    fs::permissions(dir.path() / "locked.pal", fs::perms::none);
+    const Result result = run_check(dir.path(), {"locked.pal"});
+    EXPECT_EQ(result.out, "locked.pal: error: can't open: Permission denied\n");
+    EXPECT_EQ(result.status, 2);
+}
+
 TEST(CheckCommandLine, HelpStartsWithTheUsageLine) {
     const TempDir dir;
-    const Result result = run_check(dir.path(), {"--help"});
-    EXPECT_EQ(result.out.substr(0, kUsage.size()), kUsage);
-    EXPECT_NE(result.out.find("--notes"), std::string::npos);
-    EXPECT_EQ(result.status, 0);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"a.pal", "--help"}}) {
+        const Result result = run_check(dir.path(), args);
+        EXPECT_EQ(result.out.substr(0, kUsage.size()), kUsage);
+        EXPECT_NE(result.out.find("--notes"), std::string::npos);
+        EXPECT_EQ(result.status, 0);
+    }
 }
 
 }  // namespace

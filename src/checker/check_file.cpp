@@ -30,7 +30,9 @@ CheckOutcome check_file(const PathChar* path, bool notes) {
     TextInput input;
     if (!open_text_file(path, input)) {
         print_path(path);
-        print_text(": error: can't open\n");
+        print_text(": error: can't open: ");
+        print_text(open_failure_reason());
+        print_text("\n");
         return CheckOutcome::unreadable;
     }
     begin_check(run);

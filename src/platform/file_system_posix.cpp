@@ -8,18 +8,30 @@
 #include <csignal>
 #include <cstring>
 
+namespace {
+
+int open_failure = 0;
+
+}  // namespace
+
 bool open_input(const PathChar* path, File& input) {
     input = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (input < 0) {
+        open_failure = errno;
         return false;
     }
     // Opening a directory for reading can succeed; reading it cannot.
     struct stat status {};
     if (fstat(input, &status) != 0 || S_ISDIR(status.st_mode)) {
+        open_failure = S_ISDIR(status.st_mode) ? EISDIR : errno;
         close(input);
         return false;
     }
     return true;
+}
+
+const char* open_failure_reason() {
+    return std::strerror(open_failure);
 }
 
 bool open_output(const PathChar* path, File input, File& output) {
