@@ -37,7 +37,7 @@ const faults = [
   ["a key the schema does not know", "    runs-on: ubuntu-latest", "    run-on: ubuntu-latest"],
   ["a job that needs one that is not there", "    needs: ci", "    needs: tests"],
   ["an expression left open", "startsWith(github.ref, 'refs/tags/v')", "startsWith(github.ref, 'refs/tags/v'"],
-  ["a step with neither run nor uses", "      - uses: actions/checkout@v4", "      - name: checkout"],
+  ["a step with neither run nor uses", "        run: bash .ci/run\n", "        with: bash .ci/run\n"],
   ["a permission that does not exist", "  contents: read", "  content: read"],
 ];
 
