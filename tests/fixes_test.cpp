@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "findings/check_run.h"
 #include "findings/findings.h"
 #include "fixes/fixed_text.h"
 #include "fixes/meant_colours.h"
@@ -92,7 +93,7 @@ TEST(FixesTable, TheSourcesOwnReadingAlone) {
     }
 }
 
-FindingsRun run;
+CheckRun run;
 Findings found;
 
 // What the fix writes converts to exactly the colours meant, the last carried over to the
@@ -120,8 +121,8 @@ TEST(FixesTable, FixedTextConvertsToTheColoursAndIsClean) {
         const std::vector<unsigned char> expected = expected_palette(c.colours);
         EXPECT_EQ(read_file(dir.path() / "fixed.pal.ms"), std::string(expected.begin(), expected.end()));
 
-        begin_findings(run);
-        findings_bytes(run, text, length, true);
+        begin_check(run);
+        check_piece(run, text, length, true);
         list_findings(run, found);
         if (meant.count < kPaletteEntries) {
             ASSERT_EQ(found.count, 1);

@@ -42,7 +42,8 @@ test('a name with a right-to-left override reorders none of the page\'s own word
   // The status's own words stay on either side of the name, in reading order.
   const layout = await session.page.evaluate(() => {
     const status = document.getElementById('status');
-    const box = (node) => { const range = document.createRange(); range.selectNodeContents(node); return range.getBoundingClientRect(); };
+    // The box of a text's first line: the words after the name may run on over more lines.
+    const box = (node) => { const range = document.createRange(); range.selectNodeContents(node); return range.getClientRects()[0]; };
     const [before, name, after] = status.childNodes;
     return { status: status.textContent, order: [box(before).left < box(name).left, box(name).right <= box(after).left + 1] };
   });
