@@ -17,6 +17,8 @@ namespace fixes_table {
 struct Case {
     std::string file;
     bool fixed = false;
+    // No error and no warning: nothing to fix.
+    bool clean = false;
     std::string sentence;    // what the fix does, or why there is none
     std::uint32_t line = 0;  // of a refusal
     std::vector<Colour> colours;
@@ -32,6 +34,8 @@ inline std::vector<Case> read_cases(const std::filesystem::path& path) {
         if (line.rfind("== ", 0) == 0) {
             cases.emplace_back();
             cases.back().file = line.substr(3);
+        } else if (line == "clean") {
+            cases.back().clean = true;
         } else if (line.rfind("fixed: ", 0) == 0) {
             cases.back().fixed = true;
             cases.back().sentence = line.substr(7);

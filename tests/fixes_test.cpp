@@ -13,6 +13,7 @@
 #include "findings/findings.h"
 #include "fixes/fixed_text.h"
 #include "fixes/meant_colours.h"
+#include "fixes/plan_fix.h"
 #include "fixes_cases.h"
 #include "palette_test_support.h"
 #include "process_support.h"
@@ -41,6 +42,16 @@ std::vector<fixes_table::Case> table() {
 
 MeantColours meant;
 Refused why;
+CheckRun run;
+Findings found;
+
+// The fix of `bytes`, as the checker and the page plan it: from the findings, then the readings.
+FixPlan plan_of(const std::string& bytes) {
+    begin_check(run);
+    check_piece(run, bytes_of(bytes), bytes.size(), true);
+    list_findings(run, found);
+    return plan_fix(found, bytes_of(bytes), bytes.size(), meant, why);
+}
 
 TEST(FixesTable, CoversEveryFixture) {
     std::vector<std::string> listed;
@@ -62,7 +73,11 @@ TEST(FixesTable, ColoursMeantOrWhyNot) {
     for (const auto& c : table()) {
         SCOPED_TRACE(c.file);
         const std::string bytes = read_file(kFixtures / c.file).value();
-        ASSERT_EQ(read_meant_colours(bytes_of(bytes), bytes.size(), meant, why), c.fixed);
+        const FixPlan expected = c.clean ? FixPlan::nothing_to_fix : c.fixed ? FixPlan::fixed : FixPlan::refused;
+        ASSERT_EQ(plan_of(bytes), expected) << refusal_sentence(why);
+        if (c.clean) {
+            continue;
+        }
         if (c.fixed) {
             EXPECT_EQ(fix_sentence(meant), c.sentence);
             EXPECT_EQ(colours_of(meant), c.colours);
@@ -93,9 +108,6 @@ TEST(FixesTable, TheSourcesOwnReadingAlone) {
     }
 }
 
-CheckRun run;
-Findings found;
-
 // What the fix writes converts to exactly the colours meant, the last carried over to the
 // 256th; the checker finds nothing in it but the note on fewer than 256 colours; and fixing
 // it again changes nothing.
@@ -106,7 +118,7 @@ TEST(FixesTable, FixedTextConvertsToTheColoursAndIsClean) {
         }
         SCOPED_TRACE(c.file);
         const std::string bytes = read_file(kFixtures / c.file).value();
-        ASSERT_TRUE(read_meant_colours(bytes_of(bytes), bytes.size(), meant, why));
+        ASSERT_EQ(plan_of(bytes), FixPlan::fixed);
         unsigned char text[kFixedTextRoom];
         const std::size_t length = write_fixed_text(meant, text, sizeof text);
         ASSERT_GT(length, 0u);
@@ -136,6 +148,7 @@ TEST(FixesTable, FixedTextConvertsToTheColoursAndIsClean) {
         EXPECT_EQ(colours_of(again), c.colours);
         EXPECT_EQ(again.changes, 0u) << fix_sentence(again);
         EXPECT_EQ(again.source, ColourSource::jasc_pal);
+        EXPECT_EQ(plan_fix(found, text, length, again, why), FixPlan::nothing_to_fix) << "a second run writes nothing";
     }
 }
 

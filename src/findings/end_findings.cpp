@@ -79,7 +79,7 @@ bool judge_held(const Reading& reading, Adding& add) {
         --first;
     }
     const int got = record.entries[first].result;
-    const bool second = is_signature(record.following);
+    const bool second = starts_palette(record.following);
     if (first >= reading.complete_at && got == 0) {
         if (second) {
             add(FindingKind::second_palette, Severity::warning, last.held_at);
@@ -112,7 +112,7 @@ void judge_after_all(const Reading& reading, Adding& add) {
     const ReadingRecord& record = reading.record;
     const bool shifted = reading.shifted_from < kPaletteEntries;
     if (record.anything_follows) {
-        if (is_signature(record.following)) {
+        if (starts_palette(record.following)) {
             add(FindingKind::second_palette, Severity::warning, record.following.at);
         } else if (!starts_number(record.following)) {
             Finding& finding = add(FindingKind::text_after_palette, Severity::note, record.following.at);

@@ -57,6 +57,21 @@ bool is_hex_colour(const TextNote& token) {
     return (digits == 6 || (digits == 8 && from != 1)) && all_hex_digits(token, from);
 }
 
+// A program: Linux's ELF, a Windows program's MZ that points to its PE header, a Mac's Mach-O,
+// a WebAssembly module.
+bool executable(const Head& head) {
+    if (head.starts_with("\x7f" "ELF") || head.starts_with("\0asm") || head.starts_with("\xfe\xed\xfa\xce") ||
+        head.starts_with("\xfe\xed\xfa\xcf") || head.starts_with("\xce\xfa\xed\xfe") ||
+        head.starts_with("\xcf\xfa\xed\xfe")) {
+        return true;
+    }
+    if (!head.starts_with("MZ") || head.size < 64) {
+        return false;
+    }
+    const std::size_t pe = static_cast<std::size_t>(head.bytes[60]) | static_cast<std::size_t>(head.bytes[61]) << 8;
+    return head.bytes[62] == 0 && head.bytes[63] == 0 && pe + 4 <= head.size && head.starts_with("PE\0\0", pe);
+}
+
 // The kinds that binary files show in their first bytes.
 bool binary_kind(const Head& head, FindingKind& kind) {
     if (head.starts_with("\x89PNG\r\n\x1a\n")) {
@@ -68,11 +83,17 @@ bool binary_kind(const Head& head, FindingKind& kind) {
     } else if (head.starts_with("BM") && head.size >= 10 && (head.bytes[6] | head.bytes[7] | head.bytes[8] | head.bytes[9]) == 0) {
         // Its reserved fields, zero in every bitmap, keep a text that begins with "BM" apart.
         kind = FindingKind::bmp_image;
+    } else if (head.starts_with("II*\0") || head.starts_with("MM\0*")) {
+        kind = FindingKind::tiff_image;
+    } else if (head.starts_with("RIFF") && head.starts_with("WEBP", 8)) {
+        kind = FindingKind::webp_image;
     } else if (head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06")) {
         kind = FindingKind::zip_archive;
     } else if (head.starts_with("\x1f\x8b")) {
         kind = FindingKind::gzip_archive;
-    } else if (head.starts_with("\x7f" "ELF") || (head.starts_with("MZ") && head.size >= 64)) {
+    } else if (head.starts_with("7z\xbc\xaf\x27\x1c") || head.starts_with("Rar!\x1a\x07") || head.starts_with("\xfd" "7zXZ\0")) {
+        kind = FindingKind::other_archive;
+    } else if (executable(head)) {
         kind = FindingKind::executable;
     } else if (head.starts_with("RIFF") && head.starts_with("PAL ", 8)) {
         kind = FindingKind::riff_palette;

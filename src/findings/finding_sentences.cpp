@@ -223,11 +223,20 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
     case FindingKind::bmp_image:
         not_a_palette(s, "a BMP image", "export the palette from your editor as a JASC-PAL file");
         break;
+    case FindingKind::tiff_image:
+        not_a_palette(s, "a TIFF image", "export the palette from your editor as a JASC-PAL file");
+        break;
+    case FindingKind::webp_image:
+        not_a_palette(s, "a WebP image", "export the palette from your editor as a JASC-PAL file");
+        break;
     case FindingKind::zip_archive:
         not_a_palette(s, "a ZIP archive", "unpack it and convert the palette inside");
         break;
     case FindingKind::gzip_archive:
         not_a_palette(s, "a gzip-compressed file", "unpack it and convert the palette inside");
+        break;
+    case FindingKind::other_archive:
+        not_a_palette(s, "an archive (7-Zip, RAR or xz)", "unpack it and convert the palette inside");
         break;
     case FindingKind::executable:
         not_a_palette(s, "a program", "choose the palette file itself");

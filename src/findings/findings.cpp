@@ -105,6 +105,10 @@ bool is_signature(const TextNote& note) {
     return note.length == from + 8 && std::memcmp(note.first + from, "JASC-PAL", 8) == 0;
 }
 
+bool starts_palette(const TextNote& note) {
+    return is_signature(note) || (begins_with(note, "RIFF") && kept(note) >= 11 && std::memcmp(note.first + 8, "PAL", 3) == 0);
+}
+
 bool judge_header(Reading& reading, Adding& add) {
     const ReadingRecord& record = reading.record;
     const TextNote* const tokens = record.tokens;

@@ -68,6 +68,9 @@ bool starts_number(const TextNote& note);
 // Whether the note is the signature JASC-PAL, after a byte order mark if any.
 bool is_signature(const TextNote& note);
 
+// Whether the note begins another palette: JASC-PAL, or a RIFF palette's RIFF and PAL.
+bool starts_palette(const TextNote& note);
+
 // Whether the note holds, from its byte `from` on, hexadecimal digits and nothing else, at least
 // one of them.
 bool all_hex_digits(const TextNote& note, std::size_t from);

@@ -98,7 +98,8 @@ bool read_hex_list_colours(const unsigned char* bytes, std::size_t size, MeantCo
 bool read_adobe_table_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
 bool read_riff_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
 
-// Every reading at once: the colours where the readings that take the file agree on them.
+// Every reading at once: the colours where the readings that take the file agree on them. Files
+// that are no palette at all are refused by their findings before (see plan_fix.h).
 bool read_meant_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
 
 // Room for any sentence below.

@@ -1,0 +1,25 @@
+#pragma once
+
+// The fix of one file, decided from its findings and its bytes, for the checker and the page
+// alike: each finding's kind says whether a reading of the colours meant can mend it, and the
+// readings say, where they can, which colours those are.
+
+#include <cstddef>
+
+#include "findings/findings.h"
+#include "meant_colours.h"
+
+enum class FixPlan {
+    nothing_to_fix,  // no error and no warning: the file converts as it means
+    fixed,           // the colours meant are in `meant`
+    refused,         // a finding remains that no fix mends, for the reason in `why`
+};
+
+// Where the kind of a finding leaves no reading that could mend it, why; other_format where a
+// reading may.
+Refusal refusal_of(FindingKind kind);
+
+// The fix of the file whose findings are `findings` and whose first bytes, `size` of them (the
+// whole file where it is at most kMostFixBytes), are `bytes`.
+FixPlan plan_fix(const Findings& findings, const unsigned char* bytes, std::size_t size, MeantColours& meant,
+                 Refused& why);
