@@ -17,8 +17,13 @@ void note_piece(ReadingRecord& record, const unsigned char* bytes, const unsigne
         const std::size_t room = kHeadBytes - record.head_size;
         const std::size_t taken = size < room ? static_cast<std::size_t>(size) : room;
         for (std::size_t i = 0; i < taken; ++i) {
-            if (record.first_control < 0 && is_control_byte(bytes[i])) {
-                record.first_control = static_cast<std::int64_t>(record.head_size + i);
+            const unsigned char byte = bytes[i];
+            const auto at = static_cast<std::int64_t>(record.head_size + i);
+            if (record.first_control < 0 && is_control_byte(byte)) {
+                record.first_control = at;
+            }
+            if (byte != 0 && byte != kEndOfText && !is_white_space(byte)) {
+                record.last_text = at;
             }
         }
         std::memcpy(record.head + record.head_size, bytes, taken);

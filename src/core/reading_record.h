@@ -82,11 +82,13 @@ struct ReadingRecord {
     std::uint64_t previous_line_end = 0;
     std::uint64_t after_carriage_return = 0;
 
-    // The file's first bytes, and the offset of the first among them that no text holds (a
-    // control byte other than white space and 0x1A), or -1.
+    // The file's first bytes; the offset of the first among them that no text holds (a control
+    // byte other than white space and 0x1A), or -1; and that of the last that is neither white
+    // space nor padding (NUL or 0x1A), or -1.
     unsigned char head[kHeadBytes] = {};
     std::size_t head_size = 0;
     std::int64_t first_control = -1;
+    std::int64_t last_text = -1;
     bool file_ended = false;
 
     TextNote tokens[3];

@@ -140,7 +140,12 @@ bool other_kind_of_file(const Reading& reading, std::uint64_t text_until, Findin
     if (binary_kind(head, kind)) {
         return true;
     }
-    const bool control = record.first_control >= 0 && static_cast<std::uint64_t>(record.first_control) < text_until;
+    // NUL bytes after text, with nothing after them but more padding, are padding, as old
+    // systems left it.
+    const bool padding = record.first_control >= 0 && record.head[record.first_control] == 0 &&
+                         record.last_text >= 0 && record.last_text < record.first_control;
+    const bool control =
+        record.first_control >= 0 && static_cast<std::uint64_t>(record.first_control) < text_until && !padding;
     // 256 colours of three bytes, with a count and a transparent index after them or not.
     if (control && record.file_ended && (head.size == 768 || head.size == 772)) {
         kind = FindingKind::adobe_colour_table;
