@@ -1,7 +1,7 @@
 # Runs every example of a manual page's EXAMPLES and checks that it prints what the page shows.
 # An example is a line "$ COMMAND" of an indented block, followed by what it prints; a printed
 # line that goes on more deeply indented is one line wrapped for the page. The commands run in
-# order, through sh, in one folder that holds the palettes bundled in examples/, a copy of
+# order, through sh, in one folder that holds the palettes bundled in examples/ (.pal and .gpl), a copy of
 # vga16.pal named "My Colours.pal", and an empty folder "palettes"; each sees the status of the
 # one before as $?, and the programs named in PROGRAMS are found on PATH before any other.
 # Arguments: GROFF, PAGE, EXAMPLES (the folder of the bundled palettes), PROGRAMS (a list of
@@ -82,7 +82,7 @@ endif()
 set(run ${WORK_DIR}/run)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${run}/palettes ${WORK_DIR}/bin)
-file(GLOB bundled ${EXAMPLES}/*.pal)
+file(GLOB bundled ${EXAMPLES}/*.pal ${EXAMPLES}/*.gpl)
 file(COPY ${bundled} DESTINATION ${run})
 file(COPY_FILE ${EXAMPLES}/vga16.pal "${run}/My Colours.pal")
 list(JOIN EMULATOR " " emulator)

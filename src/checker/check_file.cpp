@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/conversion_driver.h"
-#include "findings/findings.h"
 
 namespace {
 
@@ -26,30 +25,37 @@ void print_finding(const PathChar* path, const Finding& finding) {
 
 }  // namespace
 
-CheckOutcome check_file(const PathChar* path, bool notes) {
+bool print_findings(const PathChar* path, const Findings& found, bool notes) {
+    bool serious = false;
+    for (int i = 0; i < found.count; ++i) {
+        const Finding& finding = found.items[i];
+        if (finding.severity != Severity::note) {
+            serious = true;
+        } else if (!notes) {
+            continue;
+        }
+        print_finding(path, finding);
+    }
+    return serious;
+}
+
+CheckOutcome check_file(const PathChar* path, const CheckOptions& options) {
     TextInput input;
     if (!open_text_file(path, input)) {
         print_path(path);
         print_text(": error: can't open: ");
         print_text(open_failure_reason());
         print_text("\n");
-        return CheckOutcome::unreadable;
+        return CheckOutcome::trouble;
     }
     begin_check(run);
     check_input(run, input);
     check_bytes(run, input);
     close_text_file();
-
     list_findings(run, findings);
-    CheckOutcome outcome = CheckOutcome::clean;
-    for (int i = 0; i < findings.count; ++i) {
-        const Finding& finding = findings.items[i];
-        if (finding.severity != Severity::note) {
-            outcome = CheckOutcome::flagged;
-        } else if (!notes) {
-            continue;
-        }
-        print_finding(path, finding);
+
+    if (options.fix != FixMode::none) {
+        return fix_file(path, findings, options);
     }
-    return outcome;
+    return print_findings(path, findings, options.notes) ? CheckOutcome::flagged : CheckOutcome::clean;
 }

@@ -4,13 +4,13 @@
 
 namespace {
 
-// The statuses: no file with an error or a warning; one at least; a usage error or a file that
-// could not be read.
+// The statuses: no file with an error or a warning left (none, or each fixed); one at least; a
+// usage error, a file that could not be read or a fix that could not be written.
 constexpr int kClean = 0;
 constexpr int kFlagged = 1;
 constexpr int kTrouble = 2;
 
-constexpr const char* kUsage = "usage: huebridge-check [--notes] [--] file ...\n";
+constexpr const char* kUsage = "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--] file ...\n";
 
 bool is(const PathChar* argument, const char* option) {
     for (; *option != '\0'; ++argument, ++option) {
@@ -25,16 +25,21 @@ void print_help() {
     print_text(kUsage);
     print_text("Says where a JASC-PAL palette will not convert as it appears to mean, one line per finding:\n"
                "FILE:LINE:COLUMN: error|warning|note: what happened to the colours, and what to do.\n"
-               "A file with nothing to say prints nothing. It writes no file.\n"
+               "A file with nothing to say prints nothing. It writes no file, unless told to fix.\n"
                "\n"
                "  --notes    print notes too: what the conversion does that may not be expected\n"
+               "  --fix      where the colours a file means are certain, write them as a JASC-PAL\n"
+               "             palette beside it, NAME.fixed.pal; the file itself is never changed\n"
+               "  --force    with --fix, write over a NAME.fixed.pal that holds something else\n"
+               "  --diff     print what --fix would write, as a unified diff, and write nothing\n"
                "  --help     print this help and exit\n"
                "  --version  print the version and exit\n"
                "  --         take every argument after it as a file\n"
                "\n"
                "Options may stand before, between or after the files.\n"
-               "Exit status: 0 when no file has an error or a warning, 1 when one has,\n"
-               "2 on a usage error or a file that cannot be read.\n");
+               "Exit status: 0 when no file has an error or a warning, or each was fixed;\n"
+               "1 when one has and no fix; 2 on a usage error, a file that cannot be read\n"
+               "or a fix that cannot be written.\n");
 }
 
 // The command line's arguments after the program's name, and where "--" stands in them: the
@@ -61,10 +66,21 @@ bool is_file(const CommandLine& line, int i) {
     return i > line.end_of_options || line.values[i][0] != '-';
 }
 
-// Checks every file named, once the options are known to be sound; returns the status.
-int check_files(const CommandLine& line) {
-    bool notes = false;
-    int files = 0;
+void usage_error(const char* what, const PathChar* argument) {
+    print_text("huebridge-check: ");
+    print_text(what);
+    if (argument != nullptr) {
+        print_path(argument);
+    }
+    print_text("\n");
+    print_text(kUsage);
+}
+
+// Reads the options into `options`; false, having said why, where they are not sound. Sets
+// `done` where an option (--help, --version) is the whole run.
+bool read_options(const CommandLine& line, CheckOptions& options, int& files, bool& done) {
+    bool fix = false;
+    bool diff = false;
     for (int i = 1; i < line.count; ++i) {
         const PathChar* const argument = line.values[i];
         if (i == line.end_of_options) {
@@ -73,20 +89,48 @@ int check_files(const CommandLine& line) {
         if (is_file(line, i)) {
             ++files;
         } else if (is(argument, "--notes")) {
-            notes = true;
+            options.notes = true;
+        } else if (is(argument, "--fix")) {
+            fix = true;
+        } else if (is(argument, "--diff")) {
+            diff = true;
+        } else if (is(argument, "--force")) {
+            options.force = true;
         } else if (is(argument, "--help")) {
             print_help();
-            return kClean;
+            done = true;
+            return true;
         } else if (is(argument, "--version")) {
             print_text("huebridge-check " HUEBRIDGE_VERSION "\n");
-            return kClean;
+            done = true;
+            return true;
         } else {
-            print_text("huebridge-check: unknown option ");
-            print_path(argument);
-            print_text("\n");
-            print_text(kUsage);
-            return kTrouble;
+            usage_error("unknown option ", argument);
+            return false;
         }
+    }
+    if (fix && diff) {
+        usage_error("--diff writes nothing, so it cannot go with --fix", nullptr);
+        return false;
+    }
+    if (options.force && !fix) {
+        usage_error("--force goes with --fix", nullptr);
+        return false;
+    }
+    options.fix = fix ? FixMode::fix : diff ? FixMode::diff : FixMode::none;
+    return true;
+}
+
+// Checks every file named, once the options are known to be sound; returns the status.
+int check_files(const CommandLine& line) {
+    CheckOptions options;
+    int files = 0;
+    bool done = false;
+    if (!read_options(line, options, files, done)) {
+        return kTrouble;
+    }
+    if (done) {
+        return kClean;
     }
     if (files == 0) {
         print_text(kUsage);
@@ -97,13 +141,13 @@ int check_files(const CommandLine& line) {
         if (i == line.end_of_options || !is_file(line, i)) {
             continue;
         }
-        switch (check_file(line.values[i], notes)) {
+        switch (check_file(line.values[i], options)) {
         case CheckOutcome::clean:
             break;
         case CheckOutcome::flagged:
             status = status == kTrouble ? kTrouble : kFlagged;
             break;
-        case CheckOutcome::unreadable:
+        case CheckOutcome::trouble:
             status = kTrouble;
             break;
         }

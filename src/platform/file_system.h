@@ -65,6 +65,12 @@ void print_text(const char* text);
 // Writes a path on standard output as it was typed.
 void print_path(const PathChar* path);
 
+// The path in UTF-8, with a terminating zero, cut short to fit `room`.
+void path_as_utf8(const PathChar* path, char* out, std::size_t room);
+
+// Writes bytes on standard output as they are, line ends and all: a diff of a file's lines.
+void print_raw(const char* bytes, std::size_t size);
+
 // Whether anything printed on standard output could not be written in full: the checker's
 // lines are its result, so it fails with them.
 bool standard_output_failed();

@@ -129,6 +129,23 @@ void print_path(const PathChar* path) {
     print_text(path);
 }
 
+void path_as_utf8(const PathChar* path, char* out, std::size_t room) {
+    // The system's names are bytes, UTF-8 on every system in use.
+    std::size_t length = 0;
+    for (; path[length] != '\0' && length + 1 < room; ++length) {
+        out[length] = path[length];
+    }
+    if (room > 0) {
+        out[length] = '\0';
+    }
+}
+
+void print_raw(const char* bytes, std::size_t size) {
+    if (!write_all(STDOUT_FILENO, reinterpret_cast<const unsigned char*>(bytes), size)) {
+        printing_failed = true;
+    }
+}
+
 bool standard_output_failed() {
     return printing_failed;
 }

@@ -179,6 +179,20 @@ void print_path(const PathChar* path) {
     print_bytes(utf8, size > 0 ? static_cast<std::size_t>(size) : 0);
 }
 
+void path_as_utf8(const PathChar* path, char* out, std::size_t room) {
+    const int size = room > 1 ? WideCharToMultiByte(CP_UTF8, 0, path, -1, out, static_cast<int>(room), nullptr, nullptr) : 0;
+    if (size <= 0 && room > 0) {
+        out[0] = '\0';
+    }
+}
+
+void print_raw(const char* bytes, std::size_t size) {
+    // Past the C runtime's text mode, which would put a CR before every LF, CR LF or not.
+    if (!write_all(GetStdHandle(STD_OUTPUT_HANDLE), reinterpret_cast<const unsigned char*>(bytes), size)) {
+        printing_failed = true;
+    }
+}
+
 bool standard_output_failed() {
     return printing_failed;
 }
