@@ -12,6 +12,9 @@
 #include "core/conversion_driver.h"
 #include "core/fast_paths/fast_paths.h"
 #include "findings/findings.h"
+#include "fixes/fix_diff.h"
+#include "fixes/fixed_text.h"
+#include "fixes/plan_fix.h"
 
 namespace {
 
@@ -235,6 +238,43 @@ void find_in_pieces(const unsigned char* data, std::size_t size, Cut how, Findin
     list_findings(check_run, findings);
 }
 
+MeantColours meant;
+MeantColours again_meant;
+Refused why;
+unsigned char fixed_text[kFixedTextRoom];
+Findings fixed_findings;
+DiffScratch diff_scratch;
+char diff[64 * 1024];
+
+// What --fix would write for the input: a palette that converts to exactly the colours meant,
+// in which the checker finds nothing but the note on fewer than 256 colours, and which needs no
+// fix of its own; and a diff to it that never fails but for its room.
+void check_fix(const unsigned char* data, std::size_t size) {
+    if (plan_fix(whole_findings, data, size, meant, why) != FixPlan::fixed) {
+        return;
+    }
+    require(meant.count > 0 && meant.count <= kPaletteEntries, "a fix holds 1 to 256 colours");
+    const std::size_t length = write_fixed_text(meant, fixed_text, sizeof fixed_text);
+    require(length > 0, "the fixed text fits its room");
+    begin_check(check_run);
+    require(check_piece(check_run, fixed_text, length, true), "the fixed text decides its findings");
+    list_findings(check_run, fixed_findings);
+    for (int i = 0; i < fixed_findings.count; ++i) {
+        require(fixed_findings.items[i].kind == FindingKind::fewer_than_256_colours, "the fix is clean to the checker");
+    }
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const unsigned char* const entry = entry_bytes(check_run.conversion.palette, i);
+        const unsigned char* const colour = meant.rgb[i < meant.count ? i : meant.count - 1];
+        require(entry[0] == colour[0] && entry[1] == colour[1] && entry[2] == colour[2],
+                "the fix converts to the colours meant, the last carried over");
+    }
+    require(plan_fix(fixed_findings, fixed_text, length, again_meant, why) == FixPlan::nothing_to_fix,
+            "a fixed palette needs no fix");
+    DiffBuffer buffer{diff, sizeof diff};
+    write_fix_diff(data, size, meant.shown_as_text, fixed_text, length, "a", "b", diff_scratch,
+                   DiffOutput{&buffer, write_to_buffer});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -285,5 +325,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         require(same(whole_findings, cut_findings), "the findings do not depend on how the input is cut into pieces");
     }
+    check_fix(data, size);
     return 0;
 }
