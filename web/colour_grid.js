@@ -14,8 +14,9 @@ const ColourGrid = (() => {
       ` (#${hex(entry.red)}${hex(entry.green)}${hex(entry.blue)})${carried}`;
   }
 
-  // Fills `grid` with its swatches, and returns how to show entries in it; `detail` says
-  // which swatch is focused or under the pointer.
+  // Fills `grid` with its swatches, and returns how to show entries in it; `detail` tells of
+  // the swatch focused or under the pointer, for the eye alone: the focused swatch's name says
+  // the same to a screen reader.
   function create(grid, detail) {
     const swatches = [];
     for (let i = 0; i < 256; ++i) {
@@ -28,22 +29,27 @@ const ColourGrid = (() => {
       swatches.push(swatch);
     }
 
-    function showDetail(event) {
+    // The detail line tells of the focused swatch, and of the one under the pointer while the
+    // keyboard is not in use: a swatch focused from the keyboard keeps it.
+    const keyboardFocus = () => (grid.contains(document.activeElement) && document.activeElement.matches(':focus-visible')
+      ? document.activeElement : null);
+    const tell = (swatch) => {
+      detail.textContent = swatch?.getAttribute('aria-label') ?? '';
+    };
+    grid.addEventListener('focusin', (event) => tell(event.target.closest('.swatch')));
+    grid.addEventListener('mouseover', (event) => {
       const swatch = event.target.closest('.swatch');
-      if (swatch && swatch.getAttribute('aria-label')) {
-        detail.textContent = swatch.getAttribute('aria-label');
+      if (swatch && !keyboardFocus()) {
+        tell(swatch);
       }
-    }
-    grid.addEventListener('focusin', showDetail);
-    grid.addEventListener('mouseover', showDetail);
+    });
     grid.addEventListener('focusout', (event) => {
       if (!grid.contains(event.relatedTarget) && !grid.matches(':hover')) {
-        detail.textContent = '';
+        tell(null);
       }
     });
     grid.addEventListener('mouseleave', () => {
-      const focused = grid.contains(document.activeElement) ? document.activeElement : null;
-      detail.textContent = focused ? focused.getAttribute('aria-label') : '';
+      tell(grid.contains(document.activeElement) ? document.activeElement : null);
     });
 
     // One tab stop for the whole grid: the swatch last moved to, by the keys or by a click.
@@ -97,7 +103,6 @@ const ColourGrid = (() => {
         swatch.classList.toggle('carried', entry.components < 3);
         const label = describe(i, entry);
         swatch.setAttribute('aria-label', label);
-        swatch.title = label;
         carried += entry.components < 3 ? 1 : 0;
       });
       detail.textContent = '';

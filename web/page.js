@@ -2,6 +2,8 @@
 // its sentence, and shows the colours of the one selected. A new choice replaces the one before.
 (() => {
   const $ = (id) => document.getElementById(id);
+  // Without this script the page shows only that it needs one.
+  $('app').hidden = false;
   const input = $('file');
   const drop = $('drop');
   const grid = ColourGrid.create($('grid'), $('detail'));
@@ -13,6 +15,8 @@
     return bdi;
   };
   const say = (element, ...parts) => element.replaceChildren(...parts);
+  // Words for a screen reader alone.
+  const unseen = (text) => Object.assign(document.createElement('span'), { className: 'unseen', textContent: text });
 
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
   const sentence = (text) => text.charAt(0).toUpperCase() + text.slice(1) + '.';
@@ -51,11 +55,28 @@
   function clearResults() {
     urls.forEach((url) => URL.revokeObjectURL(url));
     urls = [];
+    placeColours(null);
     $('result').hidden = true;
     $('files').replaceChildren();
     $('all').hidden = true;
     $('zip').removeAttribute('href');
   }
+
+  // The colours beside the list where the screen is wide, and under the file they are of where
+  // it is narrow, so that they are in view without scrolling past the files before them.
+  const wide = matchMedia('(min-width: 60rem)');
+  let selected = null;
+  function placeColours(item) {
+    selected = item;
+    const colours = $('colours');
+    const focused = colours.contains(document.activeElement) ? document.activeElement : null;
+    const parent = item && !wide.matches ? item : $('result');
+    if (colours.parentElement !== parent) {
+      parent.append(colours);
+      focused?.focus({ preventScroll: true });
+    }
+  }
+  wide.addEventListener('change', () => placeColours(selected));
 
   function select(item, name, result) {
     for (const other of $('files').querySelectorAll('.pick')) {
@@ -70,6 +91,7 @@
       ? 'Every entry was read from the file.'
       : `${carried} of 256 entries keep values carried over from before: fewer than three numbers were read for them.`;
     $('carried').classList.toggle('none', carried === 0);
+    placeColours(item);
   }
 
   // The sentence beside a download whose name Chromium changes.
@@ -105,12 +127,16 @@
         place.type = 'button';
         const entries = finding.firstEntry === finding.lastEntry
           ? `entry ${finding.firstEntry}` : `entries ${finding.firstEntry} to ${finding.lastEntry}`;
-        place.setAttribute('aria-label', `line ${finding.line}, column ${finding.column}: show ${entries}`);
+        // Named by its finding, whose sentence it then says in place of the text beside it.
+        place.setAttribute('aria-label', `line ${finding.line}, column ${finding.column}: ${finding.sentence}; show ${entries}`);
         place.addEventListener('click', () => choose(finding.firstEntry, finding.lastEntry));
       }
       const text = document.createElement('span');
       text.className = 'sentence';
       text.textContent = finding.sentence;
+      if (finding.firstEntry > 0) {
+        text.setAttribute('aria-hidden', 'true');
+      }
       item.append(mark, ' ', severity, ' ', place, ': ', text);
       list.append(item);
     }
@@ -126,7 +152,8 @@
     return [...count('error', 'error'), ...count('warning', 'warning')].join(', ');
   }
 
-  function listConverted(name, result) {
+  // `which` tells this file from others of the same name in its controls' names, or is empty.
+  function listConverted(name, result, which) {
     const item = $('file-item').content.firstElementChild.cloneNode(true);
     const output = `${name}.ms`;
     const offered = SavedNames.forDownload(output);
@@ -142,7 +169,12 @@
     anchor.querySelector('bdi').textContent = output;
     // The file is no palette, but the command line would still write this.
     if (result.findings.some((f) => f.severity === 'error')) {
-      anchor.firstChild.textContent = 'Download what the command line writes, ';
+      anchor.append(' anyway: these are not the file\'s colours');
+    }
+    item.querySelector('.pick bdi').textContent = name;
+    if (which) {
+      anchor.append(unseen(which));
+      item.querySelector('.pick .unseen').append(which);
     }
     item.querySelector('.size').textContent = `(${bytes(result.palette.length)})`;
     if (offered.change) {
@@ -167,8 +199,11 @@
   // What went wrong, in a user's words.
   function failure(taken, error) {
     const name = named(taken.file.name);
-    if (taken.folder) {
+    if (error.folder) {
       return [name, ' is a folder, not a file.'];
+    }
+    if (error.changed) {
+      return ['The file ', name, ' changed while it was read; choose it again.'];
     }
     if (error.reading) {
       return ['The file ', name, ' could not be read from disk: it may have been moved, removed or changed since it was chosen.'];
@@ -176,49 +211,34 @@
     return ['Something went wrong inside the page while converting ', name, ` (${error.message}).`];
   }
 
-  // A turn of the event loop, without the delay a timer would add.
-  function breather() {
-    if (globalThis.scheduler && typeof scheduler.yield === 'function') {
-      return scheduler.yield();
-    }
-    return new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = resolve;
-      channel.port2.postMessage(null);
-    });
-  }
-
-  // The file's pieces, for as long as its choice is the latest. A piece that comes after a
-  // later choice never reaches the converter, which that choice now uses.
-  async function* pieces(file, signal) {
-    let read = 0;
-    const stream = HueBridge.pieces(file, undefined, signal);
-    for (;;) {
-      let next;
-      try {
-        next = await stream.next();
-      } catch (error) {
-        signal.throwIfAborted();
-        throw Object.assign(error, { reading: true });
-      }
-      signal.throwIfAborted();
-      if (next.done) {
-        return;
-      }
-      read += next.value.length;
-      // Large files take a moment; say how far the reading is.
-      if (file.size > (16 << 20)) {
-        say($('status'), 'Reading ', named(file.name), `… ${Math.floor((100 * read) / file.size)}%`);
-      }
-      yield next.value;
-      // Pieces already read come back without a pause; this lets the page answer between them.
-      await breather();
-      signal.throwIfAborted();
-    }
-  }
-
   let latest = null;
   let runs = 0;
+
+  // What the file input says it took: the names, up to a few.
+  function took(names) {
+    const shown = names.length > 4 ? names.slice(0, 3) : names;
+    return ['Taken: ', ...shown.flatMap((name, i) => [i === 0 ? '' : ', ', named(name)]),
+      ...(shown.length < names.length ? [` and ${names.length - shown.length} more`] : [])];
+  }
+
+  // For the controls of each file whose name comes more than once: which of them it is.
+  function which(names) {
+    return names.map((name, i) => (names.indexOf(name) === names.lastIndexOf(name) ? '' : `, file ${i + 1} of ${names.length}`));
+  }
+
+  // How far the reading is, shown and never announced: the status speaks only as the reading
+  // starts and when it ends.
+  function progress(i, count, file) {
+    const which = count > 1 ? [`File ${i + 1} of ${count}: `, named(file.name)] : [];
+    // Large files take a moment; say how much of them is read.
+    const large = file.size > (16 << 20);
+    say($('progress'), ...which);
+    return (read) => {
+      if (large) {
+        say($('progress'), ...(which.length > 0 ? which : [named(file.name)]), ` ${Math.floor((100 * read) / file.size)}%`);
+      }
+    };
+  }
 
   // Converts the files of one choice in order, unless a later choice comes first.
   async function take(taken) {
@@ -228,10 +248,9 @@
     const { signal } = choice;
     clearResults();
     const names = taken.map(({ file }) => file.name);
-    say($('taken'), ...names.flatMap((name, i) => [i === 0 ? 'Taken: ' : ', ', named(name)]));
-    say($('status'), ...(taken.length === 1
-      ? ['Took ', named(names[0]), '.']
-      : [`Took ${taken.length} files: `, ...names.flatMap((name, i) => [i === 0 ? '' : ', ', named(name)]), '.']));
+    say($('taken'), ...took(names));
+    say($('status'), ...(taken.length === 1 ? ['Reading ', named(names[0]), '…'] : [`Reading ${taken.length} files…`]));
+    say($('progress'));
 
     let converter;
     try {
@@ -241,17 +260,14 @@
     }
     const done = [];
     const failed = [];
-    for (const one of taken) {
+    const told = which(names);
+    for (const [i, one] of taken.entries()) {
       if (signal.aborted) {
         return;
       }
-      say($('status'), 'Reading ', named(one.file.name), '…');
       try {
-        if (one.folder) {
-          throw new Error('a folder');
-        }
-        const result = await converter.convert(pieces(one.file, signal));
-        const item = listConverted(one.file.name, result);
+        const result = await converter.convert(PageReading.pieces(one, signal, progress(i, taken.length, one.file)));
+        const item = listConverted(one.file.name, result, told[i]);
         done.push({ name: one.file.name, result, item });
       } catch (error) {
         if (signal.aborted) {
@@ -262,6 +278,7 @@
         listFailed(message);
       }
     }
+    say($('progress'));
 
     if (done.length > 0) {
       select(done[0].item, done[0].name, done[0].result);
@@ -290,10 +307,12 @@
     document.body.dataset.run = String(++runs);
   }
 
-  // One zip of every file converted, each under the name the command line would write.
+  // One zip of every file converted, each under the name the command line would write, made a
+  // plain file name that no other entry has.
   async function offerZip(done, signal) {
-    const zip = await ClientZip.downloadZip(done.map(({ name, result }) => ({
-      name: `${name}.ms`, input: result.palette, lastModified: new Date(),
+    const names = SavedNames.forZip(done.map(({ name }) => `${name}.ms`));
+    const zip = await ClientZip.downloadZip(done.map(({ result }, i) => ({
+      name: names[i], input: result.palette, lastModified: new Date(),
     }))).blob();
     if (signal.aborted) {
       return;
@@ -306,7 +325,7 @@
 
   input.addEventListener('change', () => {
     if (input.files.length > 0) {
-      take([...input.files].map((file) => ({ file, folder: false })));
+      take([...input.files].map((file) => PageReading.chosen(file)));
     }
     // The same files chosen again are a change too.
     input.value = '';
@@ -331,10 +350,8 @@
     }
     // A folder comes as a File too; only its entry tells it apart.
     const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
-    const taken = items.map((item) => ({
-      file: item.getAsFile(),
-      folder: Boolean(item.webkitGetAsEntry?.()?.isDirectory),
-    })).filter(({ file }) => file);
+    const taken = items.map((item) => ({ file: item.getAsFile(), folder: Boolean(item.webkitGetAsEntry?.()?.isDirectory) }))
+      .filter(({ file }) => file).map(({ file, folder }) => PageReading.chosen(file, folder));
     if (taken.length > 0) {
       take(taken);
     }

@@ -243,7 +243,7 @@ test('the page shows the findings of the shared table, as the checker prints the
       assert.match(status, /bytes? read\.$/, c.name);
     }
     const error = shown.some((f) => f.severity === 'error');
-    assert.equal(files[0].linkText, `Download ${error ? 'what the command line writes, ' : ''}${c.name}.ms`, c.name);
+    assert.equal(files[0].linkText, `Download ${c.name}.ms${error ? ' anyway: these are not the file\'s colours' : ''}`, c.name);
   }
   assert.deepEqual(session.problems, []);
 });
