@@ -105,13 +105,12 @@ const HueBridge = (() => {
   // next, so a file of any size costs the page one piece of memory; and each read waits for
   // its piece to fill, so that Chromium is asked as seldom as it can be, in a hidden tab as in
   // a visible one (a read answered with whatever has arrived leaves it a buffer to collect for
-  // each 64 KiB or so). `chosen` is the file's size and time as it was chosen: a stream that
-  // ends short of that size or runs past it, or a file whose size or time is no longer those,
-  // changed while it was read, and its bytes are not the file's. The stream is cancelled
-  // however the reading ends; once `signal` aborts, a read still pending is given up, even
-  // one that would never settle.
-  async function* pieces(blob, pieceSize = 1 << 20, signal = undefined,
-    chosen = { size: blob.size, lastModified: blob.lastModified }) {
+  // each 64 KiB or so). `size` is the file's size as it was chosen: a stream that ends short of
+  // it or runs past it, or a file that the browser no longer reads as the one chosen, changed
+  // while it was read, and the bytes are not the file's. The stream is cancelled however the
+  // reading ends; once `signal` aborts, a read still pending is given up, even one that would
+  // never settle.
+  async function* pieces(blob, pieceSize = 1 << 20, signal = undefined, size = blob.size) {
     const stream = blob.stream();
     let reader;
     try {
@@ -139,7 +138,7 @@ const HueBridge = (() => {
         const { value, done } = await Promise.race([next, abandoned]);
         // The last piece may come with the end, when the stream closes before it is whole.
         read += value?.length ?? 0;
-        if (read > chosen.size || (done && read !== chosen.size)) {
+        if (read > size || (done && read !== size)) {
           throw changed();
         }
         if (value?.length > 0) {
@@ -156,8 +155,11 @@ const HueBridge = (() => {
     } finally {
       if (!signal?.aborted) {
         await reader.cancel().catch(() => {});
-        // Where the consumer stopped early too: the bytes it took may be of the file as it changed.
-        if (!failed && (blob.size !== chosen.size || blob.lastModified !== chosen.lastModified)) {
+        // A stream opened once reads on whatever is done to the file, so the file is read again
+        // as it is now, where the consumer stopped early too: Chromium refuses a file changed
+        // since it was chosen. The stream's length was fixed when it was opened, so that is how
+        // a file grown is told.
+        if (!failed && await blob.slice(0, 1).arrayBuffer().then(() => false, () => true)) {
           throw changed();
         }
       }

@@ -10,7 +10,7 @@ const PageReading = (() => {
   // One file of a choice, as it is at the moment it is chosen. `folder` is true, false, or for
   // a file of the file input, a promise of which, settled by the time it is read.
   function chosen(file, folder) {
-    return { file, folder: folder ?? unreadable(file), when: { size: file.size, lastModified: file.lastModified } };
+    return { file, folder: folder ?? unreadable(file), size: file.size };
   }
 
   // A turn of the event loop, without the delay a timer would add.
@@ -34,7 +34,7 @@ const PageReading = (() => {
       throw Object.assign(new Error('a folder'), { folder: true });
     }
     let read = 0;
-    const stream = HueBridge.pieces(one.file, undefined, signal, one.when);
+    const stream = HueBridge.pieces(one.file, undefined, signal, one.size);
     try {
       for (;;) {
         let next;
