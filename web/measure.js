@@ -88,7 +88,8 @@ function rendererPeak(browser) {
 async function choose(page, file) {
   const before = await page.evaluate(() => Number(document.body.dataset.run || 0));
   await (await page.$('#file')).uploadFile(file);
-  await page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout: 600000 }, before);
+  // Watched for changes, not at each frame: a hidden tab draws none.
+  await page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout: 600000, polling: 'mutation' }, before);
 }
 
 async function inChromium() {

@@ -6,7 +6,7 @@
   $('app').hidden = false;
   const input = $('file');
   const drop = $('drop');
-  const grid = ColourGrid.create($('grid'), $('detail'));
+  const colours = ColourGrid.create($('colours'));
 
   // Text with file names in it; each name is isolated, so that no name reorders the words around it.
   const named = (name) => {
@@ -55,28 +55,12 @@
   function clearResults() {
     urls.forEach((url) => URL.revokeObjectURL(url));
     urls = [];
-    placeColours(null);
+    colours.place(null);
     $('result').hidden = true;
     $('files').replaceChildren();
     $('all').hidden = true;
     $('zip').removeAttribute('href');
   }
-
-  // The colours beside the list where the screen is wide, and under the file they are of where
-  // it is narrow, so that they are in view without scrolling past the files before them.
-  const wide = matchMedia('(min-width: 60rem)');
-  let selected = null;
-  function placeColours(item) {
-    selected = item;
-    const colours = $('colours');
-    const focused = colours.contains(document.activeElement) ? document.activeElement : null;
-    const parent = item && !wide.matches ? item : $('result');
-    if (colours.parentElement !== parent) {
-      parent.append(colours);
-      focused?.focus({ preventScroll: true });
-    }
-  }
-  wide.addEventListener('change', () => placeColours(selected));
 
   function select(item, name, result) {
     for (const other of $('files').querySelectorAll('.pick')) {
@@ -85,13 +69,8 @@
     for (const other of $('files').children) {
       other.classList.toggle('selected', other === item);
     }
-    $('colours-name').textContent = name;
-    const carried = grid.show(result.entries);
-    $('carried-text').textContent = carried === 0
-      ? 'Every entry was read from the file.'
-      : `${carried} of 256 entries keep values carried over from before: fewer than three numbers were read for them.`;
-    $('carried').classList.toggle('none', carried === 0);
-    placeColours(item);
+    colours.show(name, result.entries);
+    colours.place(item);
   }
 
   // The sentence beside a download whose name Chromium changes.
@@ -108,7 +87,7 @@
   // Each finding set apart by an icon and a word as well as a colour; one that concerns entries
   // picks them out in the grid when its place is chosen.
   const kSeverity = { error: ['\u2716', 'Error'], warning: ['\u26a0', 'Warning'], note: ['\u2139', 'Note'] };
-  function listFindings(list, findings, choose) {
+  function listFindings(list, findings, choose, whose) {
     for (const finding of findings) {
       const item = document.createElement('li');
       item.className = `finding ${finding.severity}`;
@@ -127,8 +106,8 @@
         place.type = 'button';
         const entries = finding.firstEntry === finding.lastEntry
           ? `entry ${finding.firstEntry}` : `entries ${finding.firstEntry} to ${finding.lastEntry}`;
-        // Named by its finding, whose sentence it then says in place of the text beside it.
-        place.setAttribute('aria-label', `line ${finding.line}, column ${finding.column}: ${finding.sentence}; show ${entries}`);
+        // Named by its file and its finding, whose sentence it then says in place of the text beside it.
+        place.setAttribute('aria-label', `line ${finding.line}, column ${finding.column} of ${whose}: ${finding.sentence}; show ${entries}`);
         place.addEventListener('click', () => choose(finding.firstEntry, finding.lastEntry));
       }
       const text = document.createElement('span');
@@ -161,8 +140,8 @@
     item.querySelector('.stop').textContent = sentence(HueBridge.stopSentence(result));
     listFindings(item.querySelector('.findings'), result.findings, (first, last) => {
       select(item, name, result);
-      grid.pick(first, last);
-    });
+      colours.pick(first, last);
+    }, `${name}${which}`);
     const anchor = item.querySelector('.download');
     link(anchor, new Blob([result.palette], { type: 'application/octet-stream' }));
     anchor.download = offered.offered;
@@ -181,7 +160,11 @@
       say(item.querySelector('.saved-as'), ...savedAs(offered));
       item.querySelector('.saved-as').hidden = false;
     }
-    item.querySelector('.pick').addEventListener('click', () => select(item, name, result));
+    item.querySelector('.pick').addEventListener('click', () => {
+      select(item, name, result);
+      // Moved under the file on a narrow screen, they may start below the window's edge.
+      $('colours').scrollIntoView({ block: 'nearest' });
+    });
     $('files').append(item);
     return item;
   }
@@ -323,37 +306,5 @@
     $('all').hidden = false;
   }
 
-  input.addEventListener('change', () => {
-    if (input.files.length > 0) {
-      take([...input.files].map((file) => PageReading.chosen(file)));
-    }
-    // The same files chosen again are a change too.
-    input.value = '';
-  });
-
-  // Files dropped anywhere are taken, never opened by the browser in place of the page.
-  let depth = 0;
-  document.addEventListener('dragenter', (event) => {
-    event.preventDefault();
-    drop.classList.toggle('over', ++depth > 0);
-  });
-  document.addEventListener('dragleave', () => {
-    drop.classList.toggle('over', --depth > 0);
-  });
-  document.addEventListener('dragover', (event) => event.preventDefault());
-  document.addEventListener('drop', (event) => {
-    event.preventDefault();
-    depth = 0;
-    drop.classList.remove('over');
-    if (input.disabled || !event.dataTransfer) {
-      return;
-    }
-    // A folder comes as a File too; only its entry tells it apart.
-    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
-    const taken = items.map((item) => ({ file: item.getAsFile(), folder: Boolean(item.webkitGetAsEntry?.()?.isDirectory) }))
-      .filter(({ file }) => file).map(({ file, folder }) => PageReading.chosen(file, folder));
-    if (taken.length > 0) {
-      take(taken);
-    }
-  });
+  PageReading.listen(input, drop, take);
 })();

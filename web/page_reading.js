@@ -1,5 +1,6 @@
-// How the page reads the files of a choice: what it notes of each as it is chosen, and its
-// pieces, handed on for as long as the choice is the latest. A plain script for the page.
+// How the page takes and reads the files of a choice: chosen in the file input or dropped, what
+// it notes of each as it is chosen, and its pieces, handed on for as long as the choice is the
+// latest. A plain script for the page.
 'use strict';
 
 const PageReading = (() => {
@@ -13,11 +14,9 @@ const PageReading = (() => {
     return { file, folder: folder ?? unreadable(file), size: file.size };
   }
 
-  // A turn of the event loop, without the delay a timer would add.
+  // A turn of the event loop, without the delay a timer would add, and in a hidden tab too,
+  // where Chromium holds back timers and the continuations of scheduler.yield().
   function breather() {
-    if (globalThis.scheduler && typeof scheduler.yield === 'function') {
-      return scheduler.yield();
-    }
     return new Promise((resolve) => {
       const channel = new MessageChannel();
       channel.port1.onmessage = resolve;
@@ -60,5 +59,43 @@ const PageReading = (() => {
     }
   }
 
-  return { chosen, pieces };
+  // Hands `take` the files of each choice made in `input`, or dropped anywhere on the page,
+  // which marks `drop` while files are dragged over it.
+  function listen(input, drop, take) {
+    input.addEventListener('change', () => {
+      if (input.files.length > 0) {
+        take([...input.files].map((file) => chosen(file)));
+      }
+      // The same files chosen again are a change too.
+      input.value = '';
+    });
+
+    // Files dropped anywhere are taken, never opened by the browser in place of the page.
+    let depth = 0;
+    document.addEventListener('dragenter', (event) => {
+      event.preventDefault();
+      drop.classList.toggle('over', ++depth > 0);
+    });
+    document.addEventListener('dragleave', () => {
+      drop.classList.toggle('over', --depth > 0);
+    });
+    document.addEventListener('dragover', (event) => event.preventDefault());
+    document.addEventListener('drop', (event) => {
+      event.preventDefault();
+      depth = 0;
+      drop.classList.remove('over');
+      if (input.disabled || !event.dataTransfer) {
+        return;
+      }
+      // A folder comes as a File too; only its entry tells it apart.
+      const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+      const taken = items.map((item) => ({ file: item.getAsFile(), folder: Boolean(item.webkitGetAsEntry?.()?.isDirectory) }))
+        .filter(({ file }) => file).map(({ file, folder }) => chosen(file, folder));
+      if (taken.length > 0) {
+        take(taken);
+      }
+    });
+  }
+
+  return { listen, pieces };
 })();
