@@ -120,13 +120,17 @@ const HueBridge = (() => {
       reader = stream.getReader();
     }
     const filling = reader instanceof ReadableStreamBYOBReader;
-    const abandoned = new Promise((_, reject) => {
-      signal?.addEventListener('abort', () => {
-        reject(signal.reason);
-        reader.cancel().catch(() => {});
-      }, { once: true });
+    // The read in progress, made to fail at once when `signal` aborts. One promise that never
+    // settles, raced against each read, would keep every read's result for as long as it lives.
+    let giveUp = () => {};
+    signal?.addEventListener('abort', () => {
+      giveUp(signal.reason);
+      reader.cancel().catch(() => {});
+    }, { once: true });
+    const settled = (read) => new Promise((resolve, reject) => {
+      giveUp = reject;
+      read.then(resolve, reject);
     });
-    abandoned.catch(() => {});
     let buffer = new ArrayBuffer(pieceSize);
     let read = 0;
     let failed = false;
@@ -135,7 +139,7 @@ const HueBridge = (() => {
         signal?.throwIfAborted();
         const next = filling
           ? reader.read(new Uint8Array(buffer, 0, pieceSize), { min: pieceSize }) : reader.read();
-        const { value, done } = await Promise.race([next, abandoned]);
+        const { value, done } = await settled(next);
         // The last piece may come with the end, when the stream closes before it is whole.
         read += value?.length ?? 0;
         if (read > size || (done && read !== size)) {

@@ -6,6 +6,7 @@
 // from the top directory after the web build:
 //   node web/measure.js build/web [HUEBRIDGE]
 // HUEBRIDGE is the command line to compare with; the web build's own native build by default.
+// HUEBRIDGE_MEASURE_ONLY, a regular expression, keeps the large files whose names it matches.
 // The large files are made in a temporary directory, one at a time, and removed.
 'use strict';
 
@@ -200,6 +201,7 @@ const largeFiles = [
   ['4 GiB sparse file', (file) => execFileSync('truncate', ['-s', '4G', file])],
   ['16 GiB sparse file', (file) => execFileSync('truncate', ['-s', '16G', file])],
   ['16 GiB sparse file, hidden tab', (file) => execFileSync('truncate', ['-s', '16G', file]), { hidden: true }],
+  ['64 GiB sparse file, hidden tab', (file) => execFileSync('truncate', ['-s', '64G', file]), { hidden: true }],
   ['1 GiB of one token, then the palette', (file) => {
     const out = fs.openSync(file, 'w');
     writeRun(out, 'A', gibibyte);
@@ -267,7 +269,8 @@ async function main() {
       nativeOutput(typicalFile)) && allSame;
     baseline[hidden] = small.peak;
   }
-  for (const [name, make, { hidden = false } = {}] of largeFiles) {
+  const only = new RegExp(process.env.HUEBRIDGE_MEASURE_ONLY ?? '');
+  for (const [name, make, { hidden = false } = {}] of largeFiles.filter(([name]) => only.test(name))) {
     const file = path.join(work, 'large.pal');
     make(file);
     const expected = nativeOutput(file);
