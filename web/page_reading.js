@@ -14,9 +14,11 @@ const PageReading = (() => {
     return { file, folder: folder ?? unreadable(file), size: file.size };
   }
 
-  // A turn of the event loop, without the delay a timer would add, and in a hidden tab too,
-  // where Chromium holds back timers and the continuations of scheduler.yield().
+  // A turn of the event loop, without the delay a timer would add.
   function breather() {
+    if (globalThis.scheduler && typeof scheduler.yield === 'function') {
+      return scheduler.yield();
+    }
     return new Promise((resolve) => {
       const channel = new MessageChannel();
       channel.port1.onmessage = resolve;
