@@ -1,9 +1,10 @@
 # Installs the build into a fresh prefix with the README's command, checks that the program is
-# stripped and that the page is installed where the build made one, then converts the bundled
-# example with the installed program from another directory, and compares the result with the
-# build's own.
+# stripped, that the page is installed where the build made one and nothing there otherwise,
+# and that man finds the manual pages as the README says; then converts the bundled example with
+# the installed program from another directory, and compares the result with the build's own.
 # Arguments: BUILD_DIR, CONFIG, READELF, SOURCE_DIR, TOOL, WORK_DIR, PAGE, empty or the page the
-# build installs, and EMULATOR, empty or the command that runs a cross build's programs.
+# build installs, MAN, empty where man is missing, and EMULATOR, empty or the command that runs
+# a cross build's programs.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -50,6 +51,20 @@ if(PAGE)
     if(differs)
         message(FATAL_ERROR "the page is not installed as ${prefix}/share/huebridge/huebridge.html")
     endif()
+elseif(EXISTS ${prefix}/share/huebridge)
+    message(FATAL_ERROR "a build without the page installs ${prefix}/share/huebridge")
+endif()
+
+# man finds the pages of a prefix through MANPATH, its trailing colon keeping the system's own,
+# or beside a directory of PATH.
+if(MAN)
+    foreach(way IN ITEMS "MANPATH=${prefix}/share/man:" "PATH=${prefix}/bin:$ENV{PATH}")
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=MANPATH ${way} ${MAN} -w huebridge-check
+            OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(NOT found STREQUAL "${prefix}/share/man/man1/huebridge-check.1")
+            message(FATAL_ERROR "with ${way}, man -w huebridge-check finds \"${found}\"")
+        endif()
+    endforeach()
 endif()
 
 # Found on PATH and run where neither the build nor the sources are. An emulator is given the

@@ -12,7 +12,15 @@ huebridge converts a JASC-PAL text palette, the format Paint Shop Pro saves,
 into a Microsoft RIFF palette of exactly 256 entries, written beside the input
 at its path with ".ms" appended. It reads decimal, octal and hexadecimal
 numbers, carries a component over when it cannot be read, and writes each
-component as its low 8 bits.]])
+component as its low 8 bits.
+
+huebridge-check reads a palette as huebridge does and says, in the form
+compilers use, where it would not convert as it appears to mean: a picture
+or a GIMP palette in place of a JASC-PAL file, numbers separated by commas,
+a line of two numbers, a value above 255.
+
+The package also holds huebridge.html, the same converter as one page for a
+web browser, which works offline, in /usr/share/huebridge.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
@@ -56,5 +64,6 @@ if(BUILD_TESTING AND NOT WIN32)
         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DCONFIG=$<CONFIG> "-DEMULATOR=${emulator}"
             -DREADELF=${CMAKE_READELF} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTOOL=$<TARGET_FILE:huebridge>
             -DWORK_DIR=${PROJECT_BINARY_DIR}/install_test "-DPAGE=${huebridge_installed_page}"
+            "-DMAN=${HUEBRIDGE_MAN}"
             -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
 endif()

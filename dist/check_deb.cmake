@@ -1,10 +1,11 @@
-# Checks the Debian package NAME_*_ARCHITECTURE.deb in DIR: it is of that architecture and
-# depends on nothing, holds the program, its manual page, its copyright and the page PAGE
-# byte for byte, and the same paths as the package of HOST_ARCHITECTURE; lintian finds no
+# Checks the Debian package NAME_*_ARCHITECTURE.deb in DIR: it is of that architecture and of
+# VERSION, depends on nothing, describes both programs and the page, holds the programs, their
+# manual pages, the copyright, a Debian changelog whose first entry is VERSION's and the page
+# PAGE byte for byte, and the same paths as the package of HOST_ARCHITECTURE; lintian finds no
 # error and no warning in it; and the program it holds, run under EMULATOR where that is
 # given, converts EXAMPLE as the program REFERENCE does.
-# Arguments: DIR, NAME, ARCHITECTURE, HOST_ARCHITECTURE, PAGE, EMULATOR, REFERENCE, EXAMPLE,
-# DPKG_DEB, LINTIAN, WORK_DIR.
+# Arguments: DIR, NAME, VERSION, ARCHITECTURE, HOST_ARCHITECTURE, PAGE, EMULATOR, REFERENCE,
+# EXAMPLE, DPKG_DEB, LINTIAN, WORK_DIR.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -24,7 +25,7 @@ function(paths_of deb result)
 endfunction()
 
 package_of(${ARCHITECTURE} deb)
-foreach(field IN ITEMS Architecture:${ARCHITECTURE} Depends:)
+foreach(field IN ITEMS Architecture:${ARCHITECTURE} Depends: Version:${VERSION}-1)
     string(REGEX MATCH "^[A-Za-z]+" name "${field}")
     string(REGEX REPLACE "^[A-Za-z]+:" "" expected "${field}")
     execute_process(COMMAND ${DPKG_DEB} --field ${deb} ${name} OUTPUT_VARIABLE value
@@ -34,9 +35,18 @@ foreach(field IN ITEMS Architecture:${ARCHITECTURE} Depends:)
     endif()
 endforeach()
 
+execute_process(COMMAND ${DPKG_DEB} --field ${deb} Description OUTPUT_VARIABLE description COMMAND_ERROR_IS_FATAL ANY)
+foreach(named IN ITEMS "${NAME}-check reads" "${NAME}.html")
+    string(FIND "${description}" "${named}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "${deb}: the description does not name ${named}:\n${description}")
+    endif()
+endforeach()
+
 paths_of(${deb} paths)
 foreach(path IN ITEMS ./usr/bin/${NAME} ./usr/bin/${NAME}-check ./usr/share/man/man1/${NAME}.1.gz
-        ./usr/share/man/man1/${NAME}-check.1.gz ./usr/share/doc/${NAME}/copyright ./usr/share/${NAME}/huebridge.html)
+        ./usr/share/man/man1/${NAME}-check.1.gz ./usr/share/doc/${NAME}/copyright
+        ./usr/share/doc/${NAME}/changelog.Debian.gz ./usr/share/${NAME}/huebridge.html)
     if(NOT path IN_LIST paths)
         message(FATAL_ERROR "${deb} lacks ${path}")
     endif()
@@ -61,6 +71,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PAGE} ${WORK_DIR}/ro
     RESULT_VARIABLE differs)
 if(differs)
     message(FATAL_ERROR "the page in ${deb} is not ${PAGE}")
+endif()
+execute_process(COMMAND gzip -dc ${WORK_DIR}/root/usr/share/doc/${NAME}/changelog.Debian.gz
+    OUTPUT_VARIABLE debian_changelog COMMAND_ERROR_IS_FATAL ANY)
+if(NOT debian_changelog MATCHES "^${NAME} \\(${VERSION}-1\\) ")
+    message(FATAL_ERROR "the Debian changelog of ${deb} does not begin with ${VERSION}-1:\n${debian_changelog}")
 endif()
 
 cmake_path(GET EXAMPLE FILENAME example)

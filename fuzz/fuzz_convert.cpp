@@ -12,7 +12,6 @@
 #include "core/conversion_driver.h"
 #include "core/fast_paths/fast_paths.h"
 #include "findings/findings.h"
-#include "findings/palette_report.h"
 
 namespace {
 
@@ -174,10 +173,11 @@ void check_palette(const RiffPalette& palette, const Trace& trace) {
 }
 
 // Converts from a buffer holding other bytes each time, so that a byte left unwritten shows.
-void convert(TextInput input, RiffPalette& palette, unsigned char fill) {
-    std::memset(palette.bytes, fill, sizeof palette.bytes);
-    palette.length = 0;
-    convert_palette(input, palette);
+void convert_into(TextInput input, Conversion& conversion, unsigned char fill) {
+    begin_conversion(conversion);
+    std::memset(conversion.palette.bytes + conversion.palette.length, fill,
+                sizeof conversion.palette.bytes - conversion.palette.length);
+    convert(conversion, input);
 }
 
 // Feeds the input to the findings in pieces cut as `how` says, each in a block of exactly its
@@ -204,20 +204,19 @@ bool same(const Findings& a, const Findings& b) {
     return true;
 }
 
-RiffPalette first;
-RiffPalette again;
-RiffPalette cut;
+Conversion first;
+Conversion again;
+Conversion cut;
 Trace first_trace;
 Trace cut_trace;
-PaletteReport report;
-FindingsRun findings_run;
+CheckRun check_run;
 Findings whole_findings;
 Findings cut_findings;
 
 void find_in_pieces(const unsigned char* data, std::size_t size, Cut how, Findings& findings) {
     PieceSource pieces = make_source(data, size, how);
-    begin_findings(findings_run);
-    for (bool more = true; more;) {
+    begin_check(check_run);
+    for (bool done = false; !done;) {
         const std::size_t from = pieces.offset;
         if (from < size) {
             pieces.offset += next_piece_size(pieces);
@@ -229,11 +228,11 @@ void find_in_pieces(const unsigned char* data, std::size_t size, Cut how, Findin
         if (piece_size > 0) {
             std::memcpy(piece.get(), data + from, piece_size);
         }
-        more = findings_bytes(findings_run, piece.get(), piece_size, last);
-        require(more || findings_run.report.stop != ReadingStop::unfinished, "the findings want bytes until the reading stops");
-        require(!last || !more, "the end of the input ends the findings");
+        done = check_piece(check_run, piece.get(), piece_size, last);
+        require(!last || done, "the end of the input ends the run");
     }
-    list_findings(findings_run, findings);
+    require(check_run.bytes_read <= size, "reading stops within the input");
+    list_findings(check_run, findings);
 }
 
 }  // namespace
@@ -242,20 +241,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the rules alone make of the bytes, read as one piece.
     const ScanPath fastest = fastest_scan_path();
     use_scan_path(ScanPath::rules_only);
-    convert(text_input_from_memory(data, size), first, 0x00);
+    convert_into(text_input_from_memory(data, size), first, 0x00);
     TextInput whole = text_input_from_memory(data, size);
     trace_entries(whole, first_trace);
-    check_palette(first, first_trace);
+    check_palette(first.palette, first_trace);
 
-    convert(text_input_from_memory(data, size), again, 0xFF);
-    require(std::memcmp(first.bytes, again.bytes, kRiffPaletteSize) == 0, "the same input gives the same palette");
+    convert_into(text_input_from_memory(data, size), again, 0xFF);
+    require(std::memcmp(first.palette.bytes, again.palette.bytes, kRiffPaletteSize) == 0,
+            "the same input gives the same palette");
 
     for (int path = 0; path <= static_cast<int>(fastest); ++path) {
         use_scan_path(static_cast<ScanPath>(path));
         for (const Cut how : {Cut::whole, Cut::single_bytes, Cut::by_input_bytes, Cut::by_hash}) {
             PieceSource source = make_source(data, size, how);
-            convert(text_input_from_pieces(source), cut, static_cast<unsigned char>(0x5A + static_cast<int>(how)));
-            require(std::memcmp(first.bytes, cut.bytes, kRiffPaletteSize) == 0,
+            convert_into(text_input_from_pieces(source), cut, static_cast<unsigned char>(0x5A + static_cast<int>(how)));
+            require(std::memcmp(first.palette.bytes, cut.palette.bytes, kRiffPaletteSize) == 0,
                     "the palette depends on neither the path nor how the input is cut into pieces");
 
             PieceSource trace_source = make_source(data, size, how);
@@ -267,52 +267,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     use_scan_path(fastest);
 
     // Fed as the page feeds it, each piece once, in a block of exactly its size that is freed
-    // after the call, the conversion takes every byte of every piece until it stops, keeps none
-    // of them, and reads the same entries.
-    for (const Cut how : {Cut::whole, Cut::single_bytes, Cut::by_input_bytes, Cut::by_hash}) {
-        PieceSource pieces = make_source(data, size, how);
-        begin_report(report);
-        for (bool last = false; !last;) {
-            const std::size_t from = pieces.offset;
-            if (from < size) {
-                pieces.offset += next_piece_size(pieces);
-                ++pieces.pieces;
-            }
-            last = pieces.offset == size;
-            const std::size_t piece_size = pieces.offset - from;
-            const auto piece = std::make_unique<unsigned char[]>(piece_size);
-            if (piece_size > 0) {
-                std::memcpy(piece.get(), data + from, piece_size);
-            }
-            const std::size_t taken = report_bytes(report, piece.get(), piece_size, last);
-            if (report.stop != ReadingStop::unfinished) {
-                require(taken <= piece_size, "the conversion takes no more than the bytes at hand");
-                break;
-            }
-            require(taken == piece_size, "until it stops, the conversion takes every byte it is given");
-            require(!last, "the end of the input ends the conversion");
-        }
-        require(std::memcmp(first.bytes, report.palette.bytes, kRiffPaletteSize) == 0,
-                "fed piece by piece, the conversion gives the same palette");
-        for (int i = 0; i < kPaletteEntries; ++i) {
-            require(report.components[i] == first_trace.results[i], "fed piece by piece, every entry reads the same");
-            const PaletteEntry& noted = report.notes.values[i];
-            const PaletteEntry& read = first_trace.entries[i];
-            require(noted.red == read.red && noted.green == read.green && noted.blue == read.blue,
-                    "the report keeps every entry at full width as it was read");
-        }
-        require(report.stop_at.offset <= size, "reading stops within the input");
-    }
-
-    // The findings, as the checker draws them from the whole file, are the same however the
-    // input is cut, and leave the palette as the conversion writes it.
+    // after the call, with a record kept of the reading: the same palette, every entry read the
+    // same, and the same findings however the input is cut.
     find_in_pieces(data, size, Cut::whole, whole_findings);
-    require(std::memcmp(first.bytes, findings_run.report.palette.bytes, kRiffPaletteSize) == 0,
+    require(std::memcmp(first.palette.bytes, check_run.conversion.palette.bytes, kRiffPaletteSize) == 0,
             "the findings leave the palette as the conversion writes it");
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        require(check_run.record.entries[i].result == first_trace.results[i], "the record keeps what every entry read");
+    }
     for (const Cut how : {Cut::single_bytes, Cut::by_input_bytes, Cut::by_hash}) {
         find_in_pieces(data, size, how, cut_findings);
-        require(std::memcmp(first.bytes, findings_run.report.palette.bytes, kRiffPaletteSize) == 0,
+        require(std::memcmp(first.palette.bytes, check_run.conversion.palette.bytes, kRiffPaletteSize) == 0,
                 "the findings leave the palette as the conversion writes it, however the input is cut");
+        for (int i = 0; i < kPaletteEntries; ++i) {
+            require(check_run.record.entries[i].result == first_trace.results[i],
+                    "fed piece by piece, every entry reads the same");
+        }
         require(same(whole_findings, cut_findings), "the findings do not depend on how the input is cut into pieces");
     }
     return 0;

@@ -123,6 +123,8 @@ endforeach()
 
 section(DIAGNOSTICS diagnostics)
 list(GET unknown 0 unknown)
+# The page names the system's reason by a placeholder.
+string(REGEX REPLACE ": can't open: .*" ": can't open: reason" absent "${absent}")
 foreach(message IN ITEMS "${usage}" "${unknown}" "${absent}")
     list(FIND diagnostics "${message}" at)
     if(at LESS 0)

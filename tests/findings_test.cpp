@@ -1,6 +1,7 @@
 // The findings of the table of small palettes, from the checker as a user runs it and from the
 // core fed in pieces of any size, and the checker's command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -77,7 +78,7 @@ std::string line_for(const std::string& file, const Finding& finding) {
            severity_name(finding.severity) + ": " + sentence;
 }
 
-FindingsRun run;
+CheckRun run;
 Findings found;
 
 TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
@@ -86,14 +87,14 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
         const std::vector<unsigned char> converted = convert_text(text, text.size());
         for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, text.size() + 1}) {
             SCOPED_TRACE(c.file + " in pieces of " + std::to_string(piece));
-            begin_findings(run);
-            bool more = true;
-            for (std::size_t at = 0; more && at < text.size(); at += piece) {
+            begin_check(run);
+            bool done = false;
+            for (std::size_t at = 0; !done && at < text.size(); at += piece) {
                 const std::string part = text.substr(at, piece);
-                more = findings_bytes(run, reinterpret_cast<const unsigned char*>(part.data()), part.size(), false);
+                done = check_piece(run, reinterpret_cast<const unsigned char*>(part.data()), part.size(), false);
             }
-            if (more) {
-                EXPECT_FALSE(findings_bytes(run, nullptr, 0, true));
+            if (!done) {
+                EXPECT_TRUE(check_piece(run, nullptr, 0, true));
             }
             list_findings(run, found);
             std::vector<std::string> lines;
@@ -101,8 +102,76 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
                 lines.push_back(line_for(c.file, found.items[i]));
             }
             EXPECT_EQ(lines, c.lines);
-            EXPECT_EQ(std::vector<unsigned char>(run.report.palette.bytes, run.report.palette.bytes + run.report.palette.length),
-                      converted);
+            const RiffPalette& palette = run.conversion.palette;
+            EXPECT_EQ(std::vector<unsigned char>(palette.bytes, palette.bytes + palette.length), converted);
+        }
+    }
+}
+
+// Each warning's advice, followed by hand as a user would follow it, gives a file that the
+// checker has no warning for and that converts to the colours the fixture means: no advice may
+// shift or lose a colour.
+struct Advice {
+    const char* file;
+    // Every `from` is replaced with its `to`, in order, wherever it stands.
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::vector<Colour> meant;
+    // The warning said the palette holds what the file did not mean to hold; its colours stay.
+    bool same_colours = false;
+};
+
+const std::vector<Colour> kThree = {{12, 34, 56}, {78, 90, 123}, {45, 67, 89}};
+const std::vector<Colour> kTwo = {{12, 34, 56}, {78, 90, 123}};
+
+TEST(FindingsAdvice, FollowedGivesTheColoursMeant) {
+    const Advice cases[] = {
+        {"commas.pal", {{",", " "}}, kThree},
+        {"semicolons.pal", {{";", " "}}, kThree},
+        {"mac-line-ends.pal", {{",", " "}}, kThree},
+        {"blank-lines.pal", {{",", " "}}, kTwo},
+        {"names.pal", {{" dark", ""}, {" light", ""}, {" mid", ""}}, kThree},
+        {"word-after-numbers.pal", {{" Red", ""}, {" Green", ""}}, kTwo},
+        {"hex-colours.pal", {{"#4E5A7B", "78 90 123"}, {"#2D4359", "45 67 89"}}, kThree},
+        {"hex-digits.pal", {{"FF 00 A0", "0xFF 0x00 0xA0"}}, {{12, 34, 56}, {255, 0, 160}}},
+        {"period.pal", {{"78.5", "79"}}, {{12, 34, 56}, {79, 90, 123}, {45, 67, 89}}},
+        {"percent.pal", {{"100% 50% 0%", "255 128 0"}}, {{12, 34, 56}, {255, 128, 0}}},
+        {"letter-o.pal", {{"255 255 O", "255 255 0"}}, {{12, 34, 56}, {255, 255, 0}, {45, 67, 89}}},
+        {"minus-between.pal", {{"78-90-123", "78 90 123"}}, kTwo},
+        {"sign-in-256.pal", {{"1 2 - 3", "1 2 3"}}, {}},
+        {"four-on-a-line.pal", {{" 255\r\n", "\r\n"}}, kThree},
+        {"octal.pal", {{"010 020", "10 20"}, {"045 067 089", "45 67 89"}}, {{12, 34, 56}, {10, 20, 123}, {45, 67, 89}}},
+        {"zero-padded.pal", {{"08 90", "8 90"}}, {{12, 34, 56}, {8, 90, 123}, {45, 67, 89}}},
+        {"ctrl-z-then-text.pal", {{"\x1a", ""}}, kThree},
+        {"non-ascii.pal", {{"\xc2\xa0", " "}}, kThree},
+        {"nul-byte.pal", {{std::string(1, '\0'), ""}}, {{12, 34, 56}, {78, 90, 123}, {45, 67, 89}}},
+        {"more-than-declared.pal", {{"\r\n2\r\n", "\r\n3\r\n"}}, kThree, true},
+        {"no-version.pal", {{"JASC-PAL\r\n", "JASC-PAL\r\n0100\r\n"}}, kTwo},
+        {"no-count.pal", {{"0100\r\n", "0100\r\n2\r\n"}}, kTwo},
+        {"run-together.pal", {{"JASC-PAL0100", "JASC-PAL\r\n0100"}}, kTwo},
+        {"comment-above.pal", {{"# sprites, by hand\r\n", ""}}, kTwo},
+        {"no-header.pal", {{"12 34 56", "JASC-PAL\n0100\n3\n12 34 56"}}, {{12, 34, 56}, {78, 90, 123}, {45, 67, 89}}},
+    };
+    for (const Advice& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string text = read_file(kFixtures / c.file).value();
+        const std::vector<unsigned char> before = convert_text(text, text.size());
+        for (const auto& [from, to] : c.edits) {
+            ASSERT_NE(text.find(from), std::string::npos) << "the fixture holds no " << from;
+            for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+                text.replace(at, from.size(), to);
+            }
+        }
+        const TempDir dir;
+        write_file(dir.path() / c.file, text);
+        const Result result = run_check(dir.path(), {c.file});
+        EXPECT_EQ(result.out, "") << "the checker still warns of the file as the advice leaves it";
+        EXPECT_EQ(result.status, 0);
+        const std::vector<unsigned char> after = convert_text(text, text.size());
+        if (!c.meant.empty()) {
+            EXPECT_EQ(after, expected_palette(c.meant));
+        }
+        if (!c.same_colours) {
+            EXPECT_NE(after, before) << "the advice changed no colour";
         }
     }
 }
@@ -131,20 +200,39 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
     const std::string noted = "sixteen.pal";
     const std::string warned = "commas.pal";
     const std::string wrong = "png.png";
+    const std::string version = "huebridge-check " HUEBRIDGE_VERSION "\n";
+    const std::string unknown = "huebridge-check: unknown option -z\n" + kUsage;
     const CommandCase cases[] = {
         {"no argument", {}, kUsage, 2},
         {"options alone", {"--notes"}, kUsage, 2},
         {"unknown option", {"-n", good}, "huebridge-check: unknown option -n\n" + kUsage, 2},
-        {"version", {"--version"}, "huebridge-check " HUEBRIDGE_VERSION "\n", 0},
+        {"version", {"--version"}, version, 0},
         {"a clean file says nothing", {good}, "", 0},
         {"a note alone is no failure", {"--notes", noted}, lines_of(noted, true), 0},
         {"notes only when asked", {noted, warned}, lines_of(warned, false), 1},
         {"an error", {good, wrong}, lines_of(wrong, false), 1},
-        {"goes on past a file it cannot open",
-         {"missing.pal", warned, "--notes"},
-         "missing.pal: error: can't open\n" + lines_of(warned, false) + "--notes: error: can't open\n", 2},
-        {"a folder cannot be read", {"."}, ".: error: can't open\n", 2},
         {"-- before a name with a dash", {"--notes", "--", "-dash.pal"}, lines_of(noted, true), 0},
+
+        // Options anywhere before "--", as GNU programs take them.
+        {"an option after the files", {noted, warned, "--notes"}, lines_of(noted, true) + lines_of(warned, true), 1},
+        {"an option between the files", {noted, "--notes", warned}, lines_of(noted, true) + lines_of(warned, true), 1},
+        {"version after a file", {warned, "--version"}, version, 0},
+        {"an unknown option after a file checks nothing", {warned, "-z"}, unknown, 2},
+        {"an unknown option after a file it cannot open", {"missing.pal", "-z"}, unknown, 2},
+        {"an option after -- is a file", {warned, "--", "--notes"},
+         lines_of(warned, false) + "--notes: error: can't open: No such file or directory\n", 2},
+        {"a second -- is a file", {"--", "--"}, "--: error: can't open: No such file or directory\n", 2},
+
+        // A file that cannot be read says why, in the system's words; the others are checked.
+        {"goes on past a file it cannot open", {"missing.pal", warned},
+         "missing.pal: error: can't open: No such file or directory\n" + lines_of(warned, false), 2},
+        {"a file it cannot open outweighs a warned one before it too", {warned, "missing.pal"},
+         lines_of(warned, false) + "missing.pal: error: can't open: No such file or directory\n", 2},
+        {"a folder", {"."}, ".: error: can't open: Is a directory\n", 2},
+        {"a missing folder", {"nowhere/a.pal"}, "nowhere/a.pal: error: can't open: No such file or directory\n", 2},
+        {"a file taken for a folder", {good + "/a.pal"}, good + "/a.pal: error: can't open: Not a directory\n", 2},
+        {"an empty name", {""}, ": error: can't open: No such file or directory\n", 2},
+        {"a name too long", {std::string(300, 'n')}, std::string(300, 'n') + ": error: can't open: File name too long\n", 2},
     };
     const TempDir dir;
     for (const std::string& name : {good, noted, warned, wrong}) {
@@ -164,12 +252,38 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
     }
 }
 
+// Its lines are its result: where they cannot all be written, it has failed.
+TEST(CheckCommandLine, FailsWhenItsOwnOutputCannotBeWritten) {
+    const TempDir dir;
+    fs::copy_file(kFixtures / "commas.pal", dir.path() / "commas.pal");
+    std::vector<std::string> command = kEmulator;
+    command.insert(command.end(), {HUEBRIDGE_CHECK_EXE, "commas.pal"});
+    // Standard output goes to a file that may grow by 16 bytes, as on a full disk.
+    const Result result = test_support::run_program(command, dir.path(), 16);
+    EXPECT_EQ(result.status, 2);
+}
+
+// Root reads every file, so only another user can see the refusal.
+TEST(CheckCommandLine, SaysAFileIsNotReadable) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may read any file";
+    }
+    const TempDir dir;
+    fs::copy_file(kFixtures / "commas.pal", dir.path() / "locked.pal");
+    fs::permissions(dir.path() / "locked.pal", fs::perms::none);
+    const Result result = run_check(dir.path(), {"locked.pal"});
+    EXPECT_EQ(result.out, "locked.pal: error: can't open: Permission denied\n");
+    EXPECT_EQ(result.status, 2);
+}
+
 TEST(CheckCommandLine, HelpStartsWithTheUsageLine) {
     const TempDir dir;
-    const Result result = run_check(dir.path(), {"--help"});
-    EXPECT_EQ(result.out.substr(0, kUsage.size()), kUsage);
-    EXPECT_NE(result.out.find("--notes"), std::string::npos);
-    EXPECT_EQ(result.status, 0);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"a.pal", "--help"}}) {
+        const Result result = run_check(dir.path(), args);
+        EXPECT_EQ(result.out.substr(0, kUsage.size()), kUsage);
+        EXPECT_NE(result.out.find("--notes"), std::string::npos);
+        EXPECT_EQ(result.status, 0);
+    }
 }
 
 }  // namespace

@@ -59,8 +59,10 @@ inline std::vector<Colour> read_palette(const std::string& text, std::size_t pie
 inline std::vector<unsigned char> convert_text(const std::string& text, std::size_t piece_size) {
     PieceSource source{text, piece_size, 0};
     TextInput input = piece_input(source);
-    RiffPalette out;
-    convert_palette(input, out);
+    static Conversion conversion;
+    begin_conversion(conversion);
+    convert(conversion, input);
+    const RiffPalette& out = conversion.palette;
     return {out.bytes, out.bytes + out.length};
 }
 

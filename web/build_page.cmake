@@ -2,7 +2,7 @@
 # module (deflated, as base64) inlined, so that it opens from disk and asks for nothing. The policy in the
 # page allows that one script and that one style by their hashes, and nothing else. It is a
 # CMake script so that the page needs nothing to build beyond the compiler of its module.
-# Arguments: MODULE, the .wasm file; OUTPUT, the page to write.
+# Arguments: MODULE, the .wasm file; OUTPUT, the page to write; VERSION, the one its footer names.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -119,6 +119,7 @@ string(REPLACE "/*@STYLE_HASH@*/" "${style_hash}" page "${page}")
 string(REPLACE "/*@SCRIPT_HASH@*/" "${script_hash}" page "${page}")
 string(REPLACE "/*@STYLE@*/" "${style}" page "${page}")
 string(REPLACE "/*@SCRIPT@*/" "${script}" page "${page}")
+string(REPLACE "/*@VERSION@*/" "${VERSION}" page "${page}")
 file(WRITE ${OUTPUT} "${page}\n")
 
 set(PAGE ${OUTPUT})

@@ -1,7 +1,7 @@
 # Fails unless the page PAGE is at most 64 KiB, so that it stays one small file to open from
-# disk, and has every part inlined, no placeholder of page.html left. The build runs it on the
-# page it writes, and the release on the page it ships.
-# Arguments: PAGE.
+# disk, has every part inlined, no placeholder of page.html left, and names VERSION in its
+# footer. The build runs it on the page it writes, and the release on the page it ships.
+# Arguments: PAGE, VERSION.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,4 +13,8 @@ endif()
 file(STRINGS ${PAGE} left REGEX "/\\*@[A-Z]+@\\*/")
 if(left)
     message(FATAL_ERROR "${PAGE} still has a part to inline: ${left}")
+endif()
+file(STRINGS ${PAGE} footer REGEX "<p>huebridge [^ ,]+, ")
+if(NOT footer MATCHES "<p>huebridge ${VERSION}, ")
+    message(FATAL_ERROR "${PAGE} names \"${footer}\" in its footer, not huebridge ${VERSION}")
 endif()

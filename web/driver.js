@@ -1,13 +1,9 @@
-// Drives the huebridge module: hands it a file piece by piece and reads back the palette and
-// what was read. A plain script for the page, and a CommonJS module for Node.
+// Drives the huebridge module: hands it a file piece by piece and reads back the palette, what
+// was read, and the findings in the module's words. A plain script for the page, and a CommonJS module for Node.
 'use strict';
 
 const HueBridge = (() => {
   const kEntries = 256;
-  // In the order of the module's ReadingStop.
-  const kStops = ['unfinished', 'all entries', 'stuck at byte', 'end of text', 'end of file'];
-  // In the order of the module's Severity.
-  const kSeverities = ['error', 'warning', 'note'];
 
   async function load(moduleBytes) {
     const { instance } = await WebAssembly.instantiate(moduleBytes, {});
@@ -29,38 +25,35 @@ const HueBridge = (() => {
       return module.push(bytes.length, last ? 1 : 0) !== 0;
     }
 
+    // A text the module has just written, plain ASCII.
+    function text(at) {
+      const bytes = new Uint8Array(module.memory.buffer, unsigned(at), unsigned(module.text_length()));
+      return String.fromCharCode(...bytes);
+    }
+
     function result() {
       const memory = module.memory.buffer;
       const palette = new Uint8Array(memory, unsigned(module.palette()), unsigned(module.palette_size())).slice();
-      const components = new Int8Array(memory, unsigned(module.components()), kEntries).slice();
       const entries = [];
       for (let i = 0; i < kEntries; ++i) {
-        const at = 24 + 4 * i;
-        entries.push({ red: palette[at], green: palette[at + 1], blue: palette[at + 2], components: components[i] });
+        const colour = unsigned(module.colour(i));
+        entries.push({ red: colour >>> 16, green: (colour >>> 8) & 0xff, blue: colour & 0xff,
+          components: module.components_read(i) });
       }
-      const stop = {
-        kind: kStops[module.stop_kind()],
-        byte: module.stop_byte(),
-        offset: module.stop_offset(),
-        line: module.stop_line(),
-        column: module.stop_column(),
-      };
-      // The module's findings, each sentence written by the module itself.
+      // The module's findings and summary, each word and sentence written by the module itself.
       const findings = [];
       for (let i = 0; i < module.finding_count(); ++i) {
-        const at = unsigned(module.finding_sentence(i));
-        const text = new Uint8Array(module.memory.buffer, at, unsigned(module.finding_sentence_length()));
         findings.push({
-          severity: kSeverities[module.finding_severity(i)],
+          severity: text(module.finding_severity(i)),
           line: module.finding_line(i),
           column: module.finding_column(i),
           offset: module.finding_offset(i),
           firstEntry: module.finding_first_entry(i),
           lastEntry: module.finding_last_entry(i),
-          sentence: String.fromCharCode(...text),
+          sentence: text(module.finding_sentence(i)),
         });
       }
-      return { palette, entries, stop, findings };
+      return { palette, entries, findings, summary: text(module.summary()), bytesRead: module.bytes_read() };
     }
 
     // `pieces` is an async iterable of Uint8Array. Stops taking pieces, and closes the
@@ -88,8 +81,7 @@ const HueBridge = (() => {
           await iterator.return();
         }
       }
-      const converted = result();
-      return { ...converted, bytesRead: converted.stop.offset, bytesFetched };
+      return { ...result(), bytesFetched };
     }
 
     // The module's memory in bytes: itself and room for the largest piece.
@@ -170,44 +162,7 @@ const HueBridge = (() => {
     }
   }
 
-  function byteName(byte) {
-    if (byte > 0x20 && byte < 0x7f) {
-      return `'${String.fromCharCode(byte)}'`;
-    }
-    return `the byte 0x${byte.toString(16).toUpperCase().padStart(2, '0')}`;
-  }
-
-  // The last entry, counted from 1, that took at least one number from the file; 0 if none.
-  function lastEntryRead(entries) {
-    for (let i = entries.length - 1; i >= 0; --i) {
-      if (entries[i].components > 0) {
-        return i + 1;
-      }
-    }
-    return 0;
-  }
-
-  // One sentence on where and why the reading stopped.
-  function stopSentence({ entries, stop }) {
-    const at = `line ${stop.line}, column ${stop.column}`;
-    switch (stop.kind) {
-      case 'all entries':
-        return 'all 256 entries were read';
-      case 'stuck at byte':
-        return `reading stopped at ${at}: ${byteName(stop.byte)} cannot start a number`;
-      case 'end of text':
-        return `a 0x1A byte at ${at} ends the input`;
-      default: {
-        const last = lastEntryRead(entries);
-        if (stop.offset === 0) {
-          return 'the file is empty';
-        }
-        return last === 0 ? 'the file ended before the first entry' : `the file ended after entry ${last}`;
-      }
-    }
-  }
-
-  return { load, pieces, stopSentence };
+  return { load, pieces };
 })();
 
 if (typeof module !== 'undefined') {

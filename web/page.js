@@ -86,13 +86,14 @@
 
   // Each finding set apart by an icon and a word as well as a colour; one that concerns entries
   // picks them out in the grid when its place is chosen.
-  const kSeverity = { error: ['\u2716', 'Error'], warning: ['\u26a0', 'Warning'], note: ['\u2139', 'Note'] };
+  const kIcon = { error: '\u2716', warning: '\u26a0', note: '\u2139' };
   function listFindings(list, findings, choose, whose) {
     for (const finding of findings) {
       const item = document.createElement('li');
       item.className = `finding ${finding.severity}`;
       Object.assign(item.dataset, { severity: finding.severity, line: finding.line, column: finding.column });
-      const [icon, word] = kSeverity[finding.severity];
+      const icon = kIcon[finding.severity];
+      const word = finding.severity.charAt(0).toUpperCase() + finding.severity.slice(1);
       const mark = document.createElement('span');
       mark.className = 'icon';
       mark.setAttribute('aria-hidden', 'true');
@@ -122,22 +123,13 @@
     list.hidden = findings.length === 0;
   }
 
-  // "1 error, 2 warnings", or nothing.
-  function counted(findings) {
-    const count = (severity, word) => {
-      const n = findings.filter((f) => f.severity === severity).length;
-      return n === 0 ? [] : [`${n} ${word}${n === 1 ? '' : 's'}`];
-    };
-    return [...count('error', 'error'), ...count('warning', 'warning')].join(', ');
-  }
-
   // `which` tells this file from others of the same name in its controls' names, or is empty.
   function listConverted(name, result, which) {
     const item = $('file-item').content.firstElementChild.cloneNode(true);
     const output = `${name}.ms`;
     const offered = SavedNames.forDownload(output);
     item.querySelector('.name bdi').textContent = name;
-    item.querySelector('.stop').textContent = sentence(HueBridge.stopSentence(result));
+    item.querySelector('.stop').textContent = result.summary;
     listFindings(item.querySelector('.findings'), result.findings, (first, last) => {
       select(item, name, result);
       colours.pick(first, last);
@@ -278,14 +270,12 @@
       clearResults();
       say($('status'), ...failed.flatMap((message, i) => (i === 0 ? message : [' ', ...message])));
     } else if (done.length === 1 && failed.length === 0) {
-      const { findings, bytesRead } = done[0].result;
+      const { findings, bytesRead, summary } = done[0].result;
       const serious = findings.filter((f) => f.severity !== 'note');
-      say($('status'), 'Converted ', named(done[0].name), `: ${bytes(bytesRead)} read.`,
-        ...(serious.length === 0 ? [] : [` ${sentence(counted(findings))} ${sentence(serious[0].sentence)}`]));
+      say($('status'), 'Converted ', named(done[0].name), `: ${bytes(bytesRead)} read. ${summary}`,
+        ...(serious.length === 0 ? [] : [` ${sentence(serious[0].sentence)}`]));
     } else {
-      const all = done.flatMap(({ result }) => result.findings);
-      say($('status'), `Converted ${done.length} of ${taken.length} files.`,
-        ...(counted(all) === '' ? [] : [` ${sentence(counted(all))}`]));
+      say($('status'), `Converted ${done.length} of ${taken.length} files.`);
     }
     document.body.dataset.run = String(++runs);
   }

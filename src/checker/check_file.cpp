@@ -3,14 +3,14 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "core/conversion_driver.h"
 #include "findings/findings.h"
 
 namespace {
 
 // Static, like the converter's: their size does not belong on the stack.
-constinit FindingsRun run{};
+constinit CheckRun run{};
 constinit Findings findings{};
-unsigned char buffer[64 * 1024];
 
 void print_finding(const PathChar* path, const Finding& finding) {
     char line[kSentenceRoom + 64];
@@ -27,19 +27,18 @@ void print_finding(const PathChar* path, const Finding& finding) {
 }  // namespace
 
 CheckOutcome check_file(const PathChar* path, bool notes) {
-    File file{};
-    if (!open_input(path, file)) {
+    TextInput input;
+    if (!open_text_file(path, input)) {
         print_path(path);
-        print_text(": error: can't open\n");
+        print_text(": error: can't open: ");
+        print_text(open_failure_reason());
+        print_text("\n");
         return CheckOutcome::unreadable;
     }
-    begin_findings(run);
-    // A read error ends the text as it ends the conversion's.
-    for (bool more = true; more;) {
-        const std::size_t got = read_some(file, buffer, sizeof buffer);
-        more = findings_bytes(run, buffer, got, got == 0);
-    }
-    close_file(file);
+    begin_check(run);
+    check_input(run, input);
+    check_bytes(run, input);
+    close_text_file();
 
     list_findings(run, findings);
     CheckOutcome outcome = CheckOutcome::clean;

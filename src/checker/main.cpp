@@ -1,5 +1,6 @@
 // The checker's entry: its options, then each file in turn.
 #include "check_file.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -31,8 +32,83 @@ void print_help() {
                "  --version  print the version and exit\n"
                "  --         take every argument after it as a file\n"
                "\n"
+               "Options may stand before, between or after the files.\n"
                "Exit status: 0 when no file has an error or a warning, 1 when one has,\n"
                "2 on a usage error or a file that cannot be read.\n");
+}
+
+// The command line's arguments after the program's name, and where "--" stands in them: the
+// arguments before it that start with '-' are options, as GNU programs take them, and every
+// other argument is a file.
+struct CommandLine {
+    int count;
+    PathChar** values;
+    int end_of_options;
+};
+
+CommandLine read_command_line(const Arguments& arguments) {
+    CommandLine line{arguments.count, arguments.values, arguments.count};
+    for (int i = 1; i < line.count; ++i) {
+        if (is(line.values[i], "--")) {
+            line.end_of_options = i;
+            break;
+        }
+    }
+    return line;
+}
+
+bool is_file(const CommandLine& line, int i) {
+    return i > line.end_of_options || line.values[i][0] != '-';
+}
+
+// Checks every file named, once the options are known to be sound; returns the status.
+int check_files(const CommandLine& line) {
+    bool notes = false;
+    int files = 0;
+    for (int i = 1; i < line.count; ++i) {
+        const PathChar* const argument = line.values[i];
+        if (i == line.end_of_options) {
+            continue;
+        }
+        if (is_file(line, i)) {
+            ++files;
+        } else if (is(argument, "--notes")) {
+            notes = true;
+        } else if (is(argument, "--help")) {
+            print_help();
+            return kClean;
+        } else if (is(argument, "--version")) {
+            print_text("huebridge-check " HUEBRIDGE_VERSION "\n");
+            return kClean;
+        } else {
+            print_text("huebridge-check: unknown option ");
+            print_path(argument);
+            print_text("\n");
+            print_text(kUsage);
+            return kTrouble;
+        }
+    }
+    if (files == 0) {
+        print_text(kUsage);
+        return kTrouble;
+    }
+    int status = kClean;
+    for (int i = 1; i < line.count; ++i) {
+        if (i == line.end_of_options || !is_file(line, i)) {
+            continue;
+        }
+        switch (check_file(line.values[i], notes)) {
+        case CheckOutcome::clean:
+            break;
+        case CheckOutcome::flagged:
+            status = status == kTrouble ? kTrouble : kFlagged;
+            break;
+        case CheckOutcome::unreadable:
+            status = kTrouble;
+            break;
+        }
+    }
+    return status;
 }
 
 }  // namespace
@@ -43,46 +119,15 @@ int wmain(int argc, wchar_t** argv)
 int main(int argc, char** argv)
 #endif
 {
-    bool notes = false;
-    int first_file = 1;
-    for (; first_file < argc && argv[first_file][0] == '-'; ++first_file) {
-        const PathChar* const option = argv[first_file];
-        if (is(option, "--")) {
-            ++first_file;
-            break;
-        }
-        if (is(option, "--notes")) {
-            notes = true;
-        } else if (is(option, "--help")) {
-            print_help();
-            return kClean;
-        } else if (is(option, "--version")) {
-            print_text("huebridge-check " HUEBRIDGE_VERSION "\n");
-            return kClean;
-        } else {
-            print_text("huebridge-check: unknown option ");
-            print_path(option);
-            print_text("\n");
-            print_text(kUsage);
-            return kTrouble;
-        }
+    int status = check_files(read_command_line(expand_arguments(argc, argv)));
+    // Lines that never reached standard output are a result lost.
+    if (standard_output_failed()) {
+        status = kTrouble;
     }
-    if (first_file == argc) {
-        print_text(kUsage);
-        return kTrouble;
-    }
-    int status = kClean;
-    for (int i = first_file; i < argc; ++i) {
-        switch (check_file(argv[i], notes)) {
-        case CheckOutcome::clean:
-            break;
-        case CheckOutcome::flagged:
-            status = status == kTrouble ? kTrouble : kFlagged;
-            break;
-        case CheckOutcome::unreadable:
-            status = kTrouble;
-            break;
-        }
+    // Started by a drop or a double click, its window would close before its lines are read.
+    if (console_closes_at_exit()) {
+        print_text("Press a key to close this window.\n");
+        wait_for_key();
     }
     return status;
 }

@@ -1,5 +1,6 @@
 // The program's entry: the argument count, then the one conversion.
 #include "core/conversion_driver.h"
+#include "platform/program.h"
 
 #if defined(_WIN32)
 int wmain(int argc, wchar_t** argv)
@@ -7,8 +8,10 @@ int wmain(int argc, wchar_t** argv)
 int main(int argc, char** argv)
 #endif
 {
-    if (argc != 2) {
+    // A pattern that matches two files is two arguments, as a Linux shell makes it.
+    const Arguments arguments = expand_arguments(argc, argv);
+    if (arguments.count != 2) {
         return exit_status(Failure::usage, nullptr);
     }
-    return exit_status(convert_file(argv[1]), argv[1]);
+    return exit_status(convert_file(arguments.values[1]), arguments.values[1]);
 }

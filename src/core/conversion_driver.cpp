@@ -12,7 +12,7 @@ struct FileSource {
     unsigned char buffer[64 * 1024];
 };
 
-// Zero-filled at load time, like the palette below: a static constructor would run on every call.
+// Zero-filled at load time, like the conversion below: a static constructor would run on every call.
 constinit FileSource input_file{};
 
 bool refill_from_file(TextInput& input) {
@@ -27,7 +27,7 @@ bool refill_from_file(TextInput& input) {
     return true;
 }
 
-constinit RiffPalette palette{};
+constinit Conversion conversion{};
 // Any input path that the system accepts leaves room for the suffix.
 PathChar output_path[kLongestPath + std::size(kOutputSuffix)];
 
@@ -46,24 +46,37 @@ bool make_output_path(const PathChar* input_path) {
 
 }  // namespace
 
+bool open_text_file(const PathChar* path, TextInput& input) {
+    if (!open_input(path, input_file.file)) {
+        return false;
+    }
+    input = TextInput{};
+    input.refill = refill_from_file;
+    input.source = &input_file;
+    return true;
+}
+
+void close_text_file() {
+    close_file(input_file.file);
+}
+
 Failure convert_file(const PathChar* input_path) {
-    if (!open_input(input_path, input_file.file)) {
+    TextInput input;
+    if (!open_text_file(input_path, input)) {
         return Failure::cannot_open;
     }
     File output{};
     if (!make_output_path(input_path) || !open_output(output_path, input_file.file, output)) {
-        close_file(input_file.file);
+        close_text_file();
         return Failure::cannot_write;
     }
     const bool regular = is_regular_file(output);
 
-    TextInput input;
-    input.refill = refill_from_file;
-    input.source = &input_file;
-    palette.length = 0;
-    convert_palette(input, palette);
-    close_file(input_file.file);
+    begin_conversion(conversion);
+    convert(conversion, input);
+    close_text_file();
 
+    const RiffPalette& palette = conversion.palette;
     const bool written = write_all(output, palette.bytes, palette.length);
     if (!close_file(output) || !written) {
         // A short palette would look finished to whoever reads it next; a device or a pipe is

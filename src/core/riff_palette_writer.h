@@ -46,3 +46,8 @@ inline unsigned char* put_entry(unsigned char* at, const PaletteEntry& entry) {
     at[3] = 0;  // flags
     return at + kEntryBytes;
 }
+
+// The red, green and blue bytes of entry `index`, counted from 0, of a palette written whole.
+inline const unsigned char* entry_bytes(const RiffPalette& palette, int index) {
+    return palette.bytes + 24 + kEntryBytes * static_cast<std::size_t>(index);
+}

@@ -1,7 +1,7 @@
 #pragma once
 
 // What each byte of a text palette is to the reader: white space, the end of the text, or a
-// digit of a base. The rules, every fast path kernel and the report all ask here.
+// digit of a base. The rules, every fast path kernel and the findings all ask here.
 
 // A 0x1A byte ends the text wherever it stands: nothing at or after it is read.
 inline constexpr unsigned char kEndOfText = 0x1A;
@@ -26,4 +26,9 @@ inline unsigned digit_value(unsigned char byte) {
         const unsigned letter = static_cast<unsigned>((byte | 0x20) - 'a');
         return letter < 6 ? letter + 10 : Base;
     }
+}
+
+// A byte that no text holds: a control character other than white space and 0x1A.
+inline bool is_control_byte(unsigned char byte) {
+    return (byte < 0x20 || byte == 0x7F) && !is_white_space(byte) && byte != kEndOfText;
 }

@@ -12,28 +12,43 @@ namespace {
 // never depends on the platform's text streams: the byte 0x1A ends the input, wherever it
 // stands, and nothing at or after it is read. Carriage returns need no folding: CR LF, a lone
 // CR and LF are all white space, and white space never reaches a token or a number.
-void end_input(TextInput& input) {
-    input.ended = true;
+void end_input(TextInput& input, const unsigned char* end_of_text) {
+    if (!input.ended) {
+        input.ended = true;
+        input.end_of_text = end_of_text;
+        if (input.record != nullptr) {
+            note_end(*input.record, end_of_text);
+        }
+    }
     input.next = input.end;
 }
 
-// Makes sure an unread byte is at `next`; false once the input has ended, or has paused. A
-// source that runs dry or fails to read ends it, unless more is to come.
-bool fill(TextInput& input) {
-    if (input.next != input.end) {
-        return true;
-    }
-    if (!input.ended && input.refill != nullptr) {
+// Fetches the next piece, or ends the input where there is none, unless more is to come. Out
+// of line, so that the test of the bytes at hand stays small wherever it is made.
+[[gnu::noinline]] bool refill(TextInput& input) {
+    if (input.refill != nullptr) {
         while (input.refill(input)) {
+            if (input.record != nullptr) {
+                note_piece(*input.record, input.next, input.end);
+            }
             if (input.next != input.end) {
                 return true;
             }
         }
     }
     if (!input.more_to_come) {
-        end_input(input);
+        if (input.record != nullptr) {
+            input.record->file_ended = true;
+        }
+        end_input(input, nullptr);
     }
     return false;
+}
+
+// Makes sure an unread byte is at `next`; false once the input has ended, or has paused. A
+// source that runs dry or fails to read ends it, unless more is to come.
+bool fill(TextInput& input) {
+    return input.next != input.end || (!input.ended && refill(input));
 }
 
 // After fill has failed: whether the reading only waits for the bytes to come.
@@ -47,10 +62,36 @@ int peek(TextInput& input) {
         return -1;
     }
     if (*input.next == kEndOfText) {
-        end_input(input);
+        end_input(input, input.next);
         return -1;
     }
     return *input.next;
+}
+
+// Where the next byte is, for a record: where the input ended, if it has.
+TextPlace next_place(const TextInput& input) {
+    return input.ended ? input.record->ended_at : place_of(*input.record, input.next);
+}
+
+std::uint64_t next_offset(const TextInput& input) {
+    const ReadingRecord& record = *input.record;
+    return record.piece_offset + static_cast<std::uint64_t>(input.next - record.piece);
+}
+
+// White space for a record, which counts the line ends as it passes them, a byte at a time.
+void skip_white_space_noting_lines(TextInput& input, ReadingRecord& record, bool padding) {
+    while (fill(input)) {
+        const unsigned char* p = input.next;
+        for (; p != input.end && (is_white_space(*p) || (padding && *p == kEndOfText)); ++p) {
+            if (*p == '\r' || *p == '\n') {
+                pass_line_end(record, p);
+            }
+        }
+        input.next = p;
+        if (p != input.end) {
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -62,8 +103,21 @@ TextInput text_input_from_memory(const void* bytes, std::size_t size) {
     return input;
 }
 
+void begin_piece(TextInput& input, const unsigned char* bytes, std::size_t size, bool last) {
+    input.next = bytes;
+    input.end = bytes + size;
+    input.more_to_come = !last;
+    if (input.record != nullptr) {
+        note_piece(*input.record, input.next, input.end);
+    }
+}
+
 // White space: any amount of it, across pieces, the fast path taking a run where it can.
 void skip_white_space(TextInput& input) {
+    if (input.record != nullptr) {
+        skip_white_space_noting_lines(input, *input.record, false);
+        return;
+    }
     while (fill(input)) {
         const unsigned char* p = fast_skip_white_space(input.next, input.end);
         while (p != input.end && is_white_space(*p)) {
@@ -79,17 +133,20 @@ void skip_white_space(TextInput& input) {
 namespace {
 
 // A token is a run of bytes that are not white space. The white space that ends it stays in
-// the input; a 0x1A ends the input there.
-void skip_token(TextInput& input) {
+// the input; a 0x1A ends the input there. A record keeps the token's first bytes in `note`.
+void skip_token(TextInput& input, TextNote* note) {
     while (fill(input)) {
         const unsigned char* p = fast_skip_token(input.next, input.end);
         while (p != input.end && !is_white_space(*p) && *p != kEndOfText) {
             ++p;
         }
+        if (note != nullptr) {
+            note_bytes(*note, input.next, p);
+        }
         input.next = p;
         if (p != input.end) {
             if (*p == kEndOfText) {
-                end_input(input);
+                end_input(input, p);
             }
             return;
         }
@@ -105,14 +162,18 @@ bool skip_header_token(TextInput& input, HeaderReading& header) {
     // A pause in the white space before a token goes on by skipping white space again. A pause
     // inside the token must not: the white space that ends the token would be passed over, and
     // the next token read as the rest of this one.
+    TextNote* const note = input.record != nullptr ? &input.record->tokens[header.tokens_skipped] : nullptr;
     if (!header.in_token) {
         skip_white_space(input);
         if (paused(input)) {
             return false;
         }
         header.in_token = true;
+        if (note != nullptr) {
+            note->at = next_place(input);
+        }
     }
-    skip_token(input);
+    skip_token(input, note);
     if (paused(input)) {
         return false;
     }
@@ -142,16 +203,25 @@ namespace {
 // which stays in the input.
 
 // Accumulates the digits of Base that come next into `number`, digit after digit modulo 2 to
-// the power 32 with no limit, and leaves the first other byte unread.
-template <unsigned Base>
-void take_digits(TextInput& input, NumberReading& number) {
+// the power 32 with no limit, and leaves the first other byte unread. For a record it also
+// keeps the digits as written and their value beyond 32 bits.
+template <unsigned Base, bool Noted>
+void accumulate_digits(TextInput& input, NumberReading& number) {
     std::uint32_t value = number.value;
+    std::uint64_t magnitude = Noted ? input.record->number.magnitude : 0;
     bool any = false;
     while (fill(input)) {
         const unsigned char* p = input.next;
         const unsigned char* const end = input.end;
         for (unsigned digit; p != end && (digit = digit_value<Base>(*p)) < Base; ++p) {
             value = value * Base + digit;
+            if constexpr (Noted) {
+                constexpr std::uint64_t kMost = ~std::uint64_t{0};
+                magnitude = magnitude > (kMost - digit) / Base ? kMost : magnitude * Base + digit;
+            }
+        }
+        if constexpr (Noted) {
+            note_bytes(input.record->number.text, input.next, p);
         }
         any = any || p != input.next;
         input.next = p;
@@ -161,7 +231,53 @@ void take_digits(TextInput& input, NumberReading& number) {
         }
     }
     number.value = value;
+    if constexpr (Noted) {
+        input.record->number.magnitude = magnitude;
+    }
     number.any_digit = number.any_digit || any;
+}
+
+template <unsigned Base>
+void take_digits(TextInput& input, NumberReading& number) {
+    if (input.record != nullptr) {
+        accumulate_digits<Base, true>(input, number);
+    } else {
+        accumulate_digits<Base, false>(input, number);
+    }
+}
+
+// Takes the one byte at `next`, which belongs to the number: a sign, a leading 0, an x.
+void take_byte(TextInput& input) {
+    if (input.record != nullptr) {
+        note_bytes(input.record->number.text, input.next, input.next + 1);
+    }
+    ++input.next;
+}
+
+// The white space before a number, and its sign if it has one. Returns false where it paused.
+bool take_sign(TextInput& input, NumberReading& number) {
+    if (input.record != nullptr && input.record->number_from == 0) {
+        input.record->number_from = next_offset(input) + 1;
+    }
+    skip_white_space(input);
+    const int byte = peek(input);
+    if (byte < 0 && paused(input)) {
+        return false;
+    }
+    if (input.record != nullptr) {
+        NumberNote& note = input.record->number;
+        note = NumberNote{};
+        note.text.at = next_place(input);
+        note.spaced = note.text.at.offset + 1 > input.record->number_from;
+        input.record->number_from = 0;
+    }
+    // No white space may come between the sign and the digits.
+    if (byte == '+' || byte == '-') {
+        number.negative = byte == '-';
+        take_byte(input);
+    }
+    number.step = NumberReading::Step::sign_taken;
+    return true;
 }
 
 // Reads `number` on from the step it has come to. Returns false where it paused, true once the
@@ -170,18 +286,8 @@ void take_digits(TextInput& input, NumberReading& number) {
 bool read_number(TextInput& input, NumberReading& number) {
     using Step = NumberReading::Step;
     // Each step begins with a look at the next byte, and pauses there if it has not come yet.
-    if (number.step == Step::white_space) {
-        skip_white_space(input);
-        const int byte = peek(input);
-        if (byte < 0 && paused(input)) {
-            return false;
-        }
-        // No white space may come between the sign and the digits.
-        if (byte == '+' || byte == '-') {
-            number.negative = byte == '-';
-            ++input.next;
-        }
-        number.step = Step::sign_taken;
+    if (number.step == Step::white_space && !take_sign(input, number)) {
+        return false;
     }
     if (number.step == Step::sign_taken) {
         const int byte = peek(input);
@@ -189,7 +295,7 @@ bool read_number(TextInput& input, NumberReading& number) {
             return false;
         }
         if (byte == '0') {
-            ++input.next;
+            take_byte(input);
             number.step = Step::zero_taken;
         } else {
             number.step = Step::digits;
@@ -201,7 +307,7 @@ bool read_number(TextInput& input, NumberReading& number) {
             return false;
         }
         if (byte == 'x' || byte == 'X') {
-            ++input.next;
+            take_byte(input);
             number.base = 16;
         } else {
             // The leading 0 is itself an octal digit, so a lone 0 is zero, and 08 is 0 then 8.
@@ -235,6 +341,25 @@ NumberForm form_of(const TextInput& input, const NumberReading& number) {
     return number.value != 0 ? NumberForm::leading_zero : NumberForm::plain_decimal;
 }
 
+// A record's note of a number just read, or of an attempt that ended the entry.
+void note_number(TextInput& input, const NumberReading& number, int component) {
+    ReadingRecord& record = *input.record;
+    EntryNote& entry = record.entries[record.entry];
+    if (number.any_digit) {
+        NumberNote& note = entry.numbers[component];
+        note = record.number;
+        note.negative = number.negative;
+        note.form = form_of(input, number);
+        return;
+    }
+    entry.held = !input.ended;
+    if (entry.held) {
+        entry.held_byte = *input.next;
+        entry.held_at = place_of(record, input.next);
+    }
+    entry.attempt = record.number.text;
+}
+
 }  // namespace
 
 // An entry is three numbers, red, green and blue, as "%i %i %i" reads them: the first that
@@ -246,11 +371,9 @@ NumberForm form_of(const TextInput& input, const NumberReading& number) {
 // at the same place, as the end of the input does; a sign or 0x followed by white space ends
 // only the entry it is met in, and the next number starts the next entry.
 int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading) {
-    if (at_entry_start(reading)) {
-        reading.forms = 0;
-        if (fast_read_entry(input.next, input.end, entry)) {
-            return 3;
-        }
+    // A record is kept of every number, which the fast path does not give.
+    if (at_entry_start(reading) && input.record == nullptr && fast_read_entry(input.next, input.end, entry)) {
+        return 3;
     }
     static constexpr std::int32_t PaletteEntry::*kComponents[] = {&PaletteEntry::red, &PaletteEntry::green,
                                                                   &PaletteEntry::blue};
@@ -260,20 +383,25 @@ int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading) {
         }
         const NumberReading number = reading.number;
         reading.number = NumberReading{};
+        if (input.record != nullptr) {
+            note_number(input, number, reading.components_assigned);
+        }
         if (!number.any_digit) {
             break;
         }
         // Negated modulo 2 to the power 32, then taken as two's complement.
         entry.*kComponents[reading.components_assigned] =
             static_cast<std::int32_t>(number.negative ? 0u - number.value : number.value);
-        const auto form = static_cast<unsigned>(form_of(input, number));
-        reading.forms = static_cast<unsigned char>(reading.forms | form << 2 * reading.components_assigned);
         ++reading.components_assigned;
     }
     const int assigned = reading.components_assigned;
     reading.components_assigned = 0;
     reading.number = NumberReading{};
-    return assigned == 0 && input.ended ? -1 : assigned;
+    const int result = assigned == 0 && input.ended ? -1 : assigned;
+    if (input.record != nullptr) {
+        input.record->entries[input.record->entry].result = result;
+    }
+    return result;
 }
 
 int read_entry(TextInput& input, PaletteEntry& entry) {
@@ -284,4 +412,63 @@ int read_entry(TextInput& input, PaletteEntry& entry) {
 // Only a fast path reads in bulk; read_entry reads whatever it leaves.
 int read_plain_entries(TextInput& input, PaletteEntry& last, EntryRoom room) {
     return fast_read_plain_entries(input.next, input.end, last, room);
+}
+
+bool read_following(TextInput& input, FollowingReading& following) {
+    using Step = FollowingReading::Step;
+    ReadingRecord& record = *input.record;
+    if (following.step == Step::start) {
+        following.step = Step::white_space;
+        if (input.ended) {
+            // Past the 0x1A that ended the text the look goes on, as the reading never did.
+            if (input.end_of_text == nullptr) {
+                following.step = Step::done;
+                return true;
+            }
+            input.next = input.end_of_text + 1;
+            input.end_of_text = nullptr;
+            input.ended = false;
+            following.after_end_of_text = true;
+        }
+    }
+    if (following.step == Step::white_space) {
+        skip_white_space_noting_lines(input, record, following.after_end_of_text);
+        if (paused(input)) {
+            return false;
+        }
+        if (input.ended) {
+            following.step = Step::done;
+            return true;
+        }
+        record.anything_follows = true;
+        record.following.at = place_of(record, input.next);
+        following.step = Step::token;
+    }
+    if (following.step == Step::token) {
+        // Up to the next white space; a 0x1A here is one more byte of the token.
+        while (fill(input)) {
+            const unsigned char* p = input.next;
+            while (p != input.end && !is_white_space(*p)) {
+                ++p;
+            }
+            note_bytes(record.following, input.next, p);
+            input.next = p;
+            if (p != input.end) {
+                break;
+            }
+        }
+        if (paused(input)) {
+            return false;
+        }
+        following.step = Step::done;
+    }
+    return true;
+}
+
+bool read_head(TextInput& input) {
+    input.record->looked = true;
+    while (input.record->head_size < kHeadBytes && fill(input)) {
+        input.next = input.end;
+    }
+    return !paused(input);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "palette_entry.h"
+#include "reading_record.h"
 #include "riff_palette_writer.h"
 #include "text_bytes.h"
 
@@ -21,6 +22,10 @@ struct TextInput {
     // Set where more bytes will follow those at hand but no refill can fetch them yet: running
     // out of bytes then pauses the call in progress instead of ending the input.
     bool more_to_come = false;
+    // The 0x1A byte that ended the input, while its piece is at hand.
+    const unsigned char* end_of_text = nullptr;
+    // Where the reader notes what it passes, if anywhere; see reading_record.h.
+    ReadingRecord* record = nullptr;
 };
 
 // How far a paused call has come, which the caller keeps until the next bytes arrive; a fresh
@@ -43,24 +48,15 @@ struct HeaderReading {
 struct EntryReading {
     unsigned char components_assigned = 0;
     NumberReading number;
-    // How the numbers of the entry read last were written, two bits per component assigned
-    // (red lowest), each a NumberForm. The conversion never looks; the findings do.
-    unsigned char forms = 0;
 };
 
-// How a number was written. The fast paths read plain decimal numbers only.
-enum class NumberForm : unsigned char {
-    plain_decimal,
-    // A 0 followed by octal digits worth more than zero: 010 is 8.
-    leading_zero,
-    hexadecimal,
-    // An octal number that ended at a digit 8 or 9, which starts the next number: 08 is 0, then 8.
-    cut_at_eight_or_nine,
+// How far the look at what follows the reading has come.
+struct FollowingReading {
+    enum class Step : unsigned char { start, white_space, token, done };
+    Step step = Step::start;
+    // Past a 0x1A byte, more of them are padding, as old systems left it.
+    bool after_end_of_text = false;
 };
-
-inline NumberForm number_form(unsigned char forms, int component) {
-    return static_cast<NumberForm>(forms >> (2 * component) & 3u);
-}
 
 // What a call returns where the bytes at hand ran out, more to come, before it was decided.
 inline constexpr int kReadingPaused = -2;
@@ -72,6 +68,10 @@ inline bool at_entry_start(const EntryReading& reading) {
 
 // Reads the whole of `bytes` as one piece, with no further source behind it.
 TextInput text_input_from_memory(const void* bytes, std::size_t size);
+
+// Makes `bytes` the piece at hand, which more will follow unless it is the `last`, and notes it
+// in the input's record, if it has one.
+void begin_piece(TextInput& input, const unsigned char* bytes, std::size_t size, bool last);
 
 // Skips any amount of white space, across pieces, none included.
 void skip_white_space(TextInput& input);
@@ -102,3 +102,12 @@ int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading);
 // next one, and -1, reading nothing, where the path taken cannot read in bulk (see
 // fast_paths/fast_paths.h). What it reads is what read_entry would read.
 int read_plain_entries(TextInput& input, PaletteEntry& last, EntryRoom room);
+
+// For a record: after the reading has stopped, looks on at what follows, past white space (and
+// past the 0x1A byte that ended the text, and more of them), and notes its first token as
+// `following` (see reading_record.h). Returns false where it paused.
+bool read_following(TextInput& input, FollowingReading& following);
+
+// For a record: takes bytes until it holds the file's first kHeadBytes, or the file has ended.
+// Returns false where it paused.
+bool read_head(TextInput& input);

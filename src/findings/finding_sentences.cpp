@@ -1,13 +1,200 @@
-// Every sentence that a finding says, in one place for the checker and the page alike: what
-// happened to the colours, then what to do.
+// Every sentence that a finding says about the kind of file, its header and its numbers, in one
+// place for the checker and the page alike: what happened to the colours, then what to do. The
+// sentences of the end of the reading are in end_sentences.cpp.
 
-#include "findings.h"
-#include "sentence_format.h"
+#include "sentences.h"
 
 namespace {
 
-// What the entries from `first` on hold once the reading has stopped; `read` is how many got
-// numbers at all.
+void not_a_palette(Sentence& s, const char* what, const char* to_do) {
+    s.add("this is %s, not a text palette, so its colours are meaningless; %s", what, to_do);
+}
+
+void other_palette(Sentence& s, const char* what) {
+    s.add("this is %s, not a JASC-PAL file, so its colours are lost; save it as a JASC-PAL palette first", what);
+}
+
+// "and 12 more" of a kind, where there are more.
+void and_more(Sentence& s, long long more, const char* what) {
+    if (more > 0) {
+        s.add(", and %lld more %s", more, what);
+    }
+}
+
+void write_header_sentence(Sentence& s, const Finding& f) {
+    switch (f.kind) {
+    case FindingKind::utf8_byte_order_mark:
+        s.add("a UTF-8 byte order mark comes before JASC-PAL; it is skipped with the signature and changes nothing");
+        return;
+    case FindingKind::empty_file:
+        s.add("the file holds no text, so every entry is black");
+        return;
+    case FindingKind::no_signature:
+        if (f.count == 0) {
+            s.add("no JASC-PAL signature: the first three words were skipped as the header, whatever they were; "
+                  "check that this is a JASC-PAL palette");
+        } else if (f.count == 3) {
+            s.add("no JASC-PAL signature: the first three numbers were taken as the header, so the first colour "
+                  "was lost and every colour after it moved up one entry; add the lines JASC-PAL, 0100 and the "
+                  "colour count at the top");
+        } else {
+            s.add("no JASC-PAL signature: the header took %s, so every colour after it is shifted; add the lines "
+                  "JASC-PAL, 0100 and the colour count at the top",
+                  f.count == 1 ? "the first number" : "the first two numbers");
+        }
+        return;
+    case FindingKind::text_before_signature:
+        s.add("the JASC-PAL line is not the first: the text above it, from ");
+        quote(s, f.quoted);
+        s.add(" on, was taken for the header, so the colours are not read from their lines; remove the lines above "
+              "JASC-PAL");
+        return;
+    case FindingKind::header_run_together:
+        s.add("JASC-PAL and the version run together as one word, so ");
+        quote(s, f.quoted);
+        s.add(" was skipped as the version and ");
+        quote(s, f.beside);
+        s.add(", the first colour's red, as the colour count: every colour after it is shifted; put the version "
+              "0100 on a line of its own");
+        return;
+    case FindingKind::header_line_missing:
+        if (f.value == 1) {
+            s.add("the header has no version line: ");
+            quote(s, f.quoted);
+            s.add(" was skipped as the version and ");
+            quote(s, f.beside);
+            s.add(", the first colour's red, as the colour count, so every colour after it is shifted; add the line "
+                  "0100 after JASC-PAL");
+        } else if (f.value == 2) {
+            s.add("the header has no colour count line: ");
+            quote(s, f.beside);
+            s.add(", the first colour's red, was skipped as the count, so every colour after it is shifted; add the "
+                  "number of colours on a line after 0100");
+        } else {
+            s.add("the header has neither a version nor a colour count line: ");
+            quote(s, f.quoted);
+            s.add(" and ");
+            quote(s, f.beside);
+            s.add(", the first colour's red and green, were skipped as the version and the count, so every colour "
+                  "after it is shifted; add the lines 0100 and the number of colours after JASC-PAL");
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+// An entry that a sign or 0x standing alone ended early.
+void short_of_numbers(Sentence& s, const Finding& f) {
+    if (f.value == 0) {
+        s.add("entry %d got none of its 3 numbers, since ", f.first_entry);
+        quote(s, f.quoted);
+        s.add(" stood with no digits after it: it keeps the values before");
+        if (f.first_entry < kPaletteEntries) {
+            s.add(", and the next number starts entry %d", f.first_entry + 1);
+        }
+    } else {
+        s.add("entry %d got only %lld of its 3 numbers, since ", f.first_entry, f.value);
+        quote(s, f.quoted);
+        s.add(" stood with no digits after it: its %s kept the value%s before", f.value == 1 ? "green and blue" : "blue",
+              f.value == 1 ? "s" : "");
+        if (f.first_entry < kPaletteEntries) {
+            s.add(", and the next number starts entry %d", f.first_entry + 1);
+        }
+    }
+    s.add(f.first_entry < kPaletteEntries ? ", so every colour after it is shifted; write its digits right after it, "
+                                            "or remove it"
+                                          : "; write its digits right after it, or remove it");
+}
+
+void write_entry_sentence(Sentence& s, const Finding& f) {
+    switch (f.kind) {
+    case FindingKind::entry_short_of_numbers:
+        short_of_numbers(s, f);
+        return;
+    case FindingKind::line_not_three_numbers:
+        s.add("line %lld holds %lld number%s, but a colour takes three, so entry %d starts on it and takes %s from the "
+              "next line: every colour after it is shifted; write one colour of three numbers to a line",
+              f.value, f.count, f.count == 1 ? "" : "s", f.first_entry, f.count > 3 ? "the rest" : "its last numbers");
+        return;
+    case FindingKind::minus_between_numbers:
+        s.add("entry %d: the '-' in ", f.first_entry);
+        quote_joined(s, f.beside, f.quoted);
+        s.add(" is read as a minus sign, so ");
+        quote(s, f.quoted);
+        s.add(" is written as %lld", f.count);
+        and_more(s, f.more, f.more == 1 ? "number like it" : "numbers like it");
+        s.add("; separate the numbers with spaces");
+        return;
+    case FindingKind::value_out_of_range:
+        s.add("entry %d: ", f.first_entry);
+        quote(s, f.quoted);
+        s.add(" is outside 0 to 255 and is written as %lld, its low 8 bits (256 becomes 0, -1 becomes 255)", f.count);
+        and_more(s, f.more, f.more == 1 ? "value is outside that range" : "values are outside that range");
+        s.add("; write values from 0 to 255");
+        return;
+    case FindingKind::octal_number:
+        s.add("entry %d: ", f.first_entry);
+        quote(s, f.quoted);
+        s.add(" is read as octal, %s%llu", f.negative ? "-" : "", f.value);
+        and_more(s, f.more, f.more == 1 ? "number with a leading 0" : "numbers with a leading 0");
+        s.add("; write numbers without leading zeros");
+        return;
+    case FindingKind::zero_padded_eight_or_nine:
+        s.add("entry %d: ", f.first_entry);
+        quote_joined(s, f.quoted, f.beside);
+        s.add(" is read as ");
+        quote(s, f.quoted);
+        s.add(" and then ");
+        quote(s, f.beside);
+        s.add(", since a leading 0 makes a number octal, which has no digit 8 or 9: every colour after it is shifted; "
+              "write numbers without leading zeros");
+        return;
+    case FindingKind::hexadecimal_number:
+        s.add("entry %d: ", f.first_entry);
+        quote(s, f.quoted);
+        s.add(" is read as hexadecimal, %s%llu", f.negative ? "-" : "", f.value);
+        and_more(s, f.more, f.more == 1 ? "hexadecimal number" : "hexadecimal numbers");
+        s.add("; other programs may expect decimal numbers");
+        return;
+    default:
+        return;
+    }
+}
+
+}  // namespace
+
+void quote(Sentence& s, const TextNote& text) {
+    s.put('\'');
+    const std::size_t size = kept(text);
+    std::size_t i = 0;
+    for (; i < size && text.first[i] > 0x20 && text.first[i] < 0x7f; ++i) {
+        s.put(static_cast<char>(text.first[i]));
+    }
+    if (i < text.length) {
+        s.add("...");
+    }
+    s.put('\'');
+}
+
+void quote_joined(Sentence& s, const TextNote& first, const TextNote& second) {
+    TextNote joined;
+    note_bytes(joined, first.first, first.first + kept(first));
+    if (kept(first) == first.length) {
+        note_bytes(joined, second.first, second.first + kept(second));
+    }
+    joined.length = first.length + second.length;
+    quote(s, joined);
+}
+
+void quote_byte(Sentence& s, unsigned char byte) {
+    if (byte > 0x20 && byte < 0x7f) {
+        s.add("'%c'", byte);
+    } else {
+        s.add("the byte 0x%02X", byte);
+    }
+}
+
 void repeat_from(Sentence& s, const Finding& f) {
     if (f.count == 0) {
         s.add("so every entry is black");
@@ -17,75 +204,6 @@ void repeat_from(Sentence& s, const Finding& f) {
         s.add("so entries %d to 256 all hold the values read last", f.first_entry);
     }
 }
-
-void not_a_palette(Sentence& s, const char* what, const char* to_do) {
-    s.add("this is %s, not a text palette, so its colours are meaningless; %s", what, to_do);
-}
-
-// The byte as a reader would type it: the character itself where it is printable ASCII.
-void quote_byte(Sentence& s, unsigned char byte) {
-    if (byte > 0x20 && byte < 0x7f) {
-        s.add("'%c'", byte);
-    } else {
-        s.add("the byte 0x%02X", byte);
-    }
-}
-
-void missing_components(Sentence& s, std::int64_t assigned) {
-    s.add(assigned == 1 ? "green and blue" : "blue");
-}
-
-// A number's magnitude in the base it was read in, as it was written.
-std::uint32_t magnitude(std::int64_t value) {
-    return static_cast<std::uint32_t>(value < 0 ? -value : value);
-}
-
-const char* sign(std::int64_t value) {
-    return value < 0 ? "-" : "";
-}
-
-// Where a byte held the reading: the byte, its likely cause, and what to do.
-void held(Sentence& s, const Finding& f) {
-    switch (f.kind) {
-    case FindingKind::held_at_separator:
-        s.add("reading stopped at %s: numbers separated by %s are not read, ",
-              f.byte == ',' ? "a comma" : "a semicolon", f.byte == ',' ? "commas" : "semicolons");
-        repeat_from(s, f);
-        s.add("; separate the numbers with spaces");
-        return;
-    case FindingKind::held_at_hash:
-        s.add("reading stopped at '#': a #RRGGBB colour or a # comment is not read, ");
-        repeat_from(s, f);
-        s.add("; write each colour as three decimal numbers");
-        return;
-    case FindingKind::held_at_letter:
-        s.add("reading stopped at the letter '%c': a name or a comment after the numbers is not read, ", f.byte);
-        repeat_from(s, f);
-        s.add("; remove it");
-        return;
-    case FindingKind::held_at_nul:
-        s.add("reading stopped at a NUL byte, ");
-        repeat_from(s, f);
-        s.add("; remove the NUL bytes");
-        return;
-    case FindingKind::held_at_non_ascii:
-        s.add("reading stopped at the byte 0x%02X, which is not ASCII, ", f.byte);
-        repeat_from(s, f);
-        s.add("; remove it, or save the file as plain ASCII");
-        return;
-    case FindingKind::held_at_other:
-        s.add("reading stopped at ");
-        quote_byte(s, f.byte);
-        s.add(", which cannot start a number, ");
-        repeat_from(s, f);
-        s.add("; remove it");
-        return;
-    default:
-        return;
-    }
-}
-
-}  // namespace
 
 std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
     Sentence s{out, room};
@@ -108,12 +226,33 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
     case FindingKind::zip_archive:
         not_a_palette(s, "a ZIP archive", "unpack it and convert the palette inside");
         break;
+    case FindingKind::gzip_archive:
+        not_a_palette(s, "a gzip-compressed file", "unpack it and convert the palette inside");
+        break;
+    case FindingKind::executable:
+        not_a_palette(s, "a program", "choose the palette file itself");
+        break;
     case FindingKind::riff_palette:
         s.add("this is a RIFF palette already, so converting it again gives meaningless colours; use it as it is");
         break;
+    case FindingKind::adobe_colour_table:
+        not_a_palette(s, "a table of colours as bytes, as Photoshop (.act) and DOS programs save them",
+                      "save the palette as a JASC-PAL file");
+        break;
+    case FindingKind::adobe_swatches:
+        not_a_palette(s, "an Adobe swatches file (.aco)", "export the swatches as a JASC-PAL palette");
+        break;
+    case FindingKind::adobe_swatch_exchange:
+        not_a_palette(s, "an Adobe swatch exchange file (.ase)", "export the swatches as a JASC-PAL palette");
+        break;
     case FindingKind::gimp_palette:
-        s.add("this is a GIMP palette, not a JASC-PAL file, so its colours are lost; save it as a JASC-PAL "
-              "palette first");
+        other_palette(s, "a GIMP palette");
+        break;
+    case FindingKind::paint_net_palette:
+        other_palette(s, "a Paint.NET palette");
+        break;
+    case FindingKind::hex_colour_list:
+        other_palette(s, "a list of hexadecimal colours");
         break;
     case FindingKind::utf16_text:
         s.add("this text is UTF-16, two bytes to a character, so its colours are lost; save it as ASCII or "
@@ -123,115 +262,40 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
         s.add("this text is UTF-32, four bytes to a character, so its colours are lost; save it as ASCII or "
               "UTF-8 text");
         break;
-    case FindingKind::utf8_byte_order_mark:
-        s.add("a UTF-8 byte order mark comes before JASC-PAL; it is skipped with the signature and changes nothing");
+    case FindingKind::not_text:
+        s.add("this is not a text file: it holds the control byte 0x%02X at offset %lld, which no text holds, so "
+              "what it converts to is no palette's colours; choose the palette's text file, or if this is one, "
+              "remove its control bytes",
+              f.byte, f.value);
         break;
-    case FindingKind::empty_file:
-        s.add("the file holds no text, so every entry is black");
-        break;
-    case FindingKind::no_signature:
-        if (f.count == 0) {
-            s.add("no JASC-PAL signature: the first three words were skipped as the header, whatever they were; "
-                  "check that this is a JASC-PAL palette");
-        } else if (f.count == 3) {
-            s.add("no JASC-PAL signature: the first three numbers were taken as the header, so the first colour "
-                  "was lost and every colour after it moved up one entry; add the lines JASC-PAL, 0100 and the "
-                  "colour count at the top");
-        } else {
-            s.add("no JASC-PAL signature: the header took %s, so every colour after it is shifted; add the lines "
-                  "JASC-PAL, 0100 and the colour count at the top",
-                  f.count == 1 ? "the first number" : "the first two numbers");
-        }
-        break;
-    case FindingKind::held_at_separator:
-    case FindingKind::held_at_hash:
-    case FindingKind::held_at_letter:
-    case FindingKind::held_at_nul:
-    case FindingKind::held_at_non_ascii:
-    case FindingKind::held_at_other:
-        held(s, f);
-        break;
-    case FindingKind::text_after_end_of_text:
-        s.add("a 0x1A byte (Ctrl-Z) ends the text here and what follows it is never read, ");
-        repeat_from(s, f);
-        s.add("; remove the byte");
-        break;
-    case FindingKind::fewer_entries_than_declared:
-        if (f.value == 0) {
-            s.add("the header declares %lld colours but none follows, so every entry is black", f.count);
-        } else {
-            s.add("the header declares %lld colours but the file ends after entry %lld"
-                  ", so entries %lld to 256 repeat entry %lld",
-                  f.count, f.value, f.value + 1, f.value);
-        }
-        break;
-    case FindingKind::more_entries_than_declared:
-        if (f.first_entry == f.last_entry) {
-            s.add("the header declares %lld colours, but entry %d follows and is in the palette too; "
-                  "correct the count or remove it",
-                  f.count, f.first_entry);
-        } else {
-            s.add("the header declares %lld colours, but entries %d to %d follow and are in the palette "
-                  "too; correct the count or remove them",
-                  f.count, f.first_entry, f.last_entry);
-        }
-        break;
-    case FindingKind::more_than_256_entries:
-        s.add("more than 256 colours: the text from here on is never read, since a RIFF palette holds 256");
-        break;
-    case FindingKind::no_colours:
-        s.add("no colour was read, so every entry is black");
-        break;
-    case FindingKind::entry_short_of_numbers:
-        if (f.value == 0) {
-            s.add("entry %d got none of its 3 numbers, since a sign or 0x stood with no digits after it: it keeps "
-                  "the values before, and the next number starts entry %d",
-                  f.first_entry, f.first_entry + 1);
-        } else {
-            s.add("entry %d got only %lld of its 3 numbers, since a sign or 0x stood with no digits after "
-                  "it: its ",
-                  f.first_entry, f.value);
-            missing_components(s, f.value);
-            s.add(" kept the values before, and the next number starts entry %d", f.first_entry + 1);
-        }
-        break;
-    case FindingKind::last_entry_short_of_numbers:
-        s.add("entry %d got only %lld of its 3 numbers before the end of the text: its ", f.first_entry, f.value);
-        missing_components(s, f.value);
-        s.add(" kept the values before; give it all three");
-        break;
-    case FindingKind::line_not_three_numbers:
-        s.add("entry %d starts on line %lld and ends on line %lld"
-              ": a line with more or fewer than three numbers shifts every colour after it; write one colour "
-              "of three numbers to a line",
-              f.first_entry, f.value, f.count);
-        break;
-    case FindingKind::value_out_of_range:
-        s.add("entry %d: %lld is outside 0 to 255 and is written as %u, its low 8 bits (256 becomes 0, -1 "
-              "becomes 255); write values from 0 to 255",
-              f.first_entry, f.value, static_cast<unsigned>(f.value & 0xFF));
-        break;
-    case FindingKind::octal_number:
-        s.add("entry %d: %s0%o is read as octal, %lld; write it without the leading 0", f.first_entry,
-              sign(f.value), magnitude(f.value), f.value);
-        break;
-    case FindingKind::zero_padded_eight_or_nine:
-        s.add("entry %d: a zero-padded number is cut where its 8 or 9 begins (08 reads as 0, then 8), so every "
-              "colour after it is shifted; write numbers without leading zeros",
-              f.first_entry);
-        break;
-    case FindingKind::hexadecimal_number:
-        s.add("entry %d: %s0x%X is read as hexadecimal, %lld; other programs may expect decimal numbers",
-              f.first_entry, sign(f.value), magnitude(f.value), f.value);
-        break;
-    case FindingKind::fewer_than_256_colours:
-        if (f.count == kPaletteEntries - 1) {
-            s.add("255 colours; a RIFF palette always holds 256: entry 256 repeats entry 255");
-        } else {
-            s.add("%lld colour%s; a RIFF palette always holds 256: entries %lld to 256 repeat entry %lld",
-                  f.count, f.count == 1 ? "" : "s", f.count + 1, f.count);
-        }
+    default:
+        write_header_sentence(s, f);
+        write_entry_sentence(s, f);
+        write_end_sentence(s, f);
         break;
     }
+    return s.length;
+}
+
+std::size_t write_summary(const Findings& findings, char* out, std::size_t room) {
+    Sentence s{out, room};
+    if (room > 0) {
+        out[0] = '\0';
+    }
+    long long counts[3] = {};
+    for (int i = 0; i < findings.count; ++i) {
+        ++counts[static_cast<int>(findings.items[i].severity)];
+    }
+    if (counts[0] + counts[1] == 0) {
+        s.add("The colours are read as the file writes them.");
+        return s.length;
+    }
+    const char* const words[] = {"error", "warning"};
+    for (int i = 0; i < 2; ++i) {
+        if (counts[i] > 0) {
+            s.add("%s%lld %s%s", s.length > 0 ? " and " : "", counts[i], words[i], counts[i] == 1 ? "" : "s");
+        }
+    }
+    s.add(": the colours are not all those the file means.");
     return s.length;
 }

@@ -1,11 +1,11 @@
 #include "sentence_format.h"
 
 void Sentence::number(long long value, Digits digits) {
-    if (value < 0 && digits.base == 10) {
+    const bool minus = value < 0 && digits.base == 10 && !digits.whole_word;
+    if (minus) {
         put('-');
     }
-    auto rest = value < 0 && digits.base == 10 ? 0ull - static_cast<unsigned long long>(value)
-                                               : static_cast<unsigned long long>(value);
+    auto rest = minus ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     char reversed[24];
     int count = 0;
     do {
@@ -28,7 +28,9 @@ void Sentence::number(long long value, Digits digits) {
             digits.least = 2;
             f += 2;
         }
-        f += f[1] == 'l' && f[2] == 'l' ? 3 : 1;
+        const bool wide = f[1] == 'l' && f[2] == 'l';
+        f += wide ? 3 : 1;
+        digits.whole_word = wide && *f == 'u';
         const Value& value = *next++;
         switch (*f) {
         case 'o':

@@ -23,10 +23,12 @@ Value value_of(Number number) {
 struct Digits {
     unsigned base = 10;
     int least = 1;
+    // Its 64 bits taken as unsigned, for a magnitude past what a signed number holds.
+    bool whole_word = false;
 };
 
 // Appends to a sentence, cutting it short at its room. Its format is printf's, of which it
-// knows only what the sentences use (%s, %c, %d, %lld, %u, %o, %X and %02X), so that the page's
+// knows only what the sentences use (%s, %c, %d, %lld, %llu, %u, %o, %X and %02X), so that the page's
 // module need not carry a whole printf.
 struct Sentence {
     char* out;

@@ -1,8 +1,10 @@
 // The WebAssembly module's interface to the page's script. The script writes each piece of the
 // file where piece() says and calls push(), which reads it whole: the module keeps nothing of
 // a piece once push() returns, so its memory is that of the largest piece, whatever the file.
-// It imports nothing: its memory grows by the instruction, not by a call out.
+// Every word and sentence the page shows of a file comes from here. It imports nothing: its
+// memory grows by the instruction, not by a call out.
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "core/fast_paths/fast_paths.h"
@@ -16,11 +18,18 @@ constexpr std::size_t kPageSize = 64 * 1024;
 
 // Zero at load, and made a run by begin(): a record with any byte set at load would be carried
 // whole in the module's data.
-alignas(FindingsRun) unsigned char run_storage[sizeof(FindingsRun)];
-FindingsRun& run = *reinterpret_cast<FindingsRun*>(run_storage);
+alignas(CheckRun) unsigned char run_storage[sizeof(CheckRun)];
+CheckRun& run = *reinterpret_cast<CheckRun*>(run_storage);
 constinit Findings found{};
-char sentence[kSentenceRoom];
-std::size_t sentence_length = 0;
+
+// The text asked for last, and its length.
+char text[kSentenceRoom];
+std::size_t text_size = 0;
+
+const char* give_text(std::size_t size) {
+    text_size = size;
+    return text;
+}
 
 // Each piece in turn, from the start of the heap.
 unsigned char* const piece_bytes = &__heap_base;
@@ -35,13 +44,17 @@ bool make_room(std::size_t size) {
     return __builtin_wasm_memory_grow(0, pages) != static_cast<std::size_t>(-1);
 }
 
+const Finding& finding(int i) {
+    return found.items[i];
+}
+
 }  // namespace
 
 #define HUEBRIDGE_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
 HUEBRIDGE_EXPORT("begin") void begin() {
-    new (run_storage) FindingsRun;
-    begin_findings(run);
+    new (run_storage) CheckRun;
+    begin_check(run);
     found.count = 0;
 }
 
@@ -55,36 +68,45 @@ HUEBRIDGE_EXPORT("piece") unsigned char* piece(std::size_t size) {
 // whether the palette and its findings are complete, after which the rest of the file is not
 // needed.
 HUEBRIDGE_EXPORT("push") bool push(std::size_t size, bool last) {
-    if (findings_bytes(run, piece_bytes, size, last)) {
+    if (!check_piece(run, piece_bytes, size, last)) {
         return false;
     }
     list_findings(run, found);
     return true;
 }
 
-HUEBRIDGE_EXPORT("palette") const unsigned char* palette() { return run.report.palette.bytes; }
-HUEBRIDGE_EXPORT("palette_size") std::size_t palette_size() { return run.report.palette.length; }
-HUEBRIDGE_EXPORT("components") const signed char* components() { return run.report.components; }
-HUEBRIDGE_EXPORT("stop_kind") int stop_kind() { return static_cast<int>(run.report.stop); }
-HUEBRIDGE_EXPORT("stop_byte") int stop_byte() { return run.report.stop_byte; }
-// Positions go out as doubles, exact up to 2 to the power 53.
-HUEBRIDGE_EXPORT("stop_offset") double stop_offset() { return static_cast<double>(run.report.stop_at.offset); }
-HUEBRIDGE_EXPORT("stop_line") double stop_line() { return static_cast<double>(run.report.stop_at.line); }
-HUEBRIDGE_EXPORT("stop_column") double stop_column() { return static_cast<double>(run.report.stop_at.column); }
-
-// The findings, in their order; each sentence is written where finding_sentence() says.
-HUEBRIDGE_EXPORT("finding_count") int finding_count() { return found.count; }
-HUEBRIDGE_EXPORT("finding_severity") int finding_severity(int i) { return static_cast<int>(found.items[i].severity); }
-HUEBRIDGE_EXPORT("finding_line") double finding_line(int i) { return static_cast<double>(found.items[i].at.line); }
-HUEBRIDGE_EXPORT("finding_column") double finding_column(int i) { return static_cast<double>(found.items[i].at.column); }
-HUEBRIDGE_EXPORT("finding_offset") double finding_offset(int i) { return static_cast<double>(found.items[i].at.offset); }
-HUEBRIDGE_EXPORT("finding_first_entry") int finding_first_entry(int i) { return found.items[i].first_entry; }
-HUEBRIDGE_EXPORT("finding_last_entry") int finding_last_entry(int i) { return found.items[i].last_entry; }
-HUEBRIDGE_EXPORT("finding_sentence") const char* finding_sentence(int i) {
-    sentence_length = write_sentence(found.items[i], sentence, sizeof sentence);
-    return sentence;
+// The RIFF palette, the file the command line writes.
+HUEBRIDGE_EXPORT("palette") const unsigned char* palette() { return run.conversion.palette.bytes; }
+HUEBRIDGE_EXPORT("palette_size") std::size_t palette_size() { return run.conversion.palette.length; }
+// Entry `i`'s colour as 0xRRGGBB, and how many of its components were read from the file: 3,
+// fewer where the others were carried over, or -1 once the text had ended.
+HUEBRIDGE_EXPORT("colour") unsigned colour(int i) {
+    const unsigned char* const bytes = entry_bytes(run.conversion.palette, i);
+    return static_cast<unsigned>(bytes[0]) << 16 | static_cast<unsigned>(bytes[1]) << 8 | bytes[2];
 }
-HUEBRIDGE_EXPORT("finding_sentence_length") std::size_t finding_sentence_length() { return sentence_length; }
+HUEBRIDGE_EXPORT("components_read") int components_read(int i) { return run.record.entries[i].result; }
+// Positions go out as doubles, exact up to 2 to the power 53.
+HUEBRIDGE_EXPORT("bytes_read") double bytes_read() { return static_cast<double>(run.bytes_read); }
+
+// Each text below is written where text_length() then tells its size.
+HUEBRIDGE_EXPORT("text_length") std::size_t text_length() { return text_size; }
+HUEBRIDGE_EXPORT("summary") const char* summary() { return give_text(write_summary(found, text, sizeof text)); }
+
+// The findings, in their order.
+HUEBRIDGE_EXPORT("finding_count") int finding_count() { return found.count; }
+HUEBRIDGE_EXPORT("finding_severity") const char* finding_severity(int i) {
+    const char* const name = severity_name(finding(i).severity);
+    std::strcpy(text, name);
+    return give_text(std::strlen(name));
+}
+HUEBRIDGE_EXPORT("finding_sentence") const char* finding_sentence(int i) {
+    return give_text(write_sentence(finding(i), text, sizeof text));
+}
+HUEBRIDGE_EXPORT("finding_line") double finding_line(int i) { return static_cast<double>(finding(i).at.line); }
+HUEBRIDGE_EXPORT("finding_column") double finding_column(int i) { return static_cast<double>(finding(i).at.column); }
+HUEBRIDGE_EXPORT("finding_offset") double finding_offset(int i) { return static_cast<double>(finding(i).at.offset); }
+HUEBRIDGE_EXPORT("finding_first_entry") int finding_first_entry(int i) { return finding(i).first_entry; }
+HUEBRIDGE_EXPORT("finding_last_entry") int finding_last_entry(int i) { return finding(i).last_entry; }
 
 // For the tests, which compare what the module reads by its fast paths with the rules alone.
 HUEBRIDGE_EXPORT("use_rules_only") void use_rules_only(bool rules_only) {

@@ -23,6 +23,10 @@ inline constexpr std::size_t kLongestPath = PATH_MAX;
 // Opens an existing file for reading its bytes as they are; false for a directory.
 bool open_input(const PathChar* path, File& input);
 
+// Why the last open_input failed, in the words of the C library's strerror, so that both
+// systems say the same: "No such file or directory", "Is a directory", "Permission denied".
+const char* open_failure_reason();
+
 // Opens the file at `path` for writing, creating it or truncating it to nothing, but never
 // when it is the same file as `input`: that is checked before anything is truncated.
 bool open_output(const PathChar* path, File input, File& output);
@@ -46,3 +50,7 @@ void print_text(const char* text);
 
 // Writes a path on standard output as it was typed.
 void print_path(const PathChar* path);
+
+// Whether anything printed on standard output could not be written in full: the checker's
+// lines are its result, so it fails with them.
+bool standard_output_failed();

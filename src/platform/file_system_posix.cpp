@@ -8,18 +8,30 @@
 #include <csignal>
 #include <cstring>
 
+namespace {
+
+int open_failure = 0;
+
+}  // namespace
+
 bool open_input(const PathChar* path, File& input) {
     input = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (input < 0) {
+        open_failure = errno;
         return false;
     }
     // Opening a directory for reading can succeed; reading it cannot.
     struct stat status {};
     if (fstat(input, &status) != 0 || S_ISDIR(status.st_mode)) {
+        open_failure = S_ISDIR(status.st_mode) ? EISDIR : errno;
         close(input);
         return false;
     }
     return true;
+}
+
+const char* open_failure_reason() {
+    return std::strerror(open_failure);
 }
 
 bool open_output(const PathChar* path, File input, File& output) {
@@ -79,11 +91,22 @@ void remove_file(const PathChar* path) {
     unlink(path);
 }
 
+namespace {
+
+bool printing_failed = false;
+
+}  // namespace
+
 void print_text(const char* text) {
-    // Nothing more can be reported if standard output itself fails.
-    (void)write_all(STDOUT_FILENO, reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+    if (!write_all(STDOUT_FILENO, reinterpret_cast<const unsigned char*>(text), std::strlen(text))) {
+        printing_failed = true;
+    }
 }
 
 void print_path(const PathChar* path) {
     print_text(path);
+}
+
+bool standard_output_failed() {
+    return printing_failed;
 }

@@ -5,6 +5,7 @@
 
 #include <io.h>
 
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 
@@ -23,6 +24,8 @@ bool same_file(HANDLE a, HANDLE b) {
         a_info.nFileIndexHigh == b_info.nFileIndexHigh && a_info.nFileIndexLow == b_info.nFileIndexLow;
 }
 
+bool printing_failed = false;
+
 // Sends bytes to standard output through the C runtime's text mode, which ends each line
 // with CR LF.
 void print_bytes(const char* bytes, std::size_t size) {
@@ -30,10 +33,46 @@ void print_bytes(const char* bytes, std::size_t size) {
         const unsigned chunk = size < 4096 ? static_cast<unsigned>(size) : 4096u;
         const int written = _write(1, bytes, chunk);
         if (written <= 0) {
+            printing_failed = true;
             return;
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
+    }
+}
+
+int open_failure = 0;
+
+// The C runtime's error number for a failed open, as its own _wopen sets it, so that strerror
+// says what the Linux build says for the same failure.
+int error_number(DWORD error, const PathChar* path) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    // A name that Windows cannot hold, such as a pattern that matched nothing, names no file, as
+    // the same name does on Linux; the runtime would say "Invalid argument".
+    case ERROR_INVALID_NAME:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED: {
+        // What opening a directory as a file fails with.
+        const DWORD attributes = GetFileAttributesW(path);
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : EACCES;
+    }
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    default:
+        return EINVAL;
     }
 }
 
@@ -42,7 +81,15 @@ void print_bytes(const char* bytes, std::size_t size) {
 bool open_input(const PathChar* path, File& input) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened.
     input = CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    return input != INVALID_HANDLE_VALUE;
+    if (input == INVALID_HANDLE_VALUE) {
+        open_failure = error_number(GetLastError(), path);
+        return false;
+    }
+    return true;
+}
+
+const char* open_failure_reason() {
+    return std::strerror(open_failure);
 }
 
 bool open_output(const PathChar* path, File input, File& output) {
@@ -112,4 +159,8 @@ void print_path(const PathChar* path) {
     static char utf8[3 * (kLongestPath + 4)];
     const int size = WideCharToMultiByte(CP_UTF8, 0, path, length, utf8, static_cast<int>(sizeof utf8), nullptr, nullptr);
     print_bytes(utf8, size > 0 ? static_cast<std::size_t>(size) : 0);
+}
+
+bool standard_output_failed() {
+    return printing_failed;
 }

@@ -27,10 +27,10 @@ test('the module imports nothing and exports its memory and its calls', () => {
   const compiled = new WebAssembly.Module(moduleBytes);
   assert.deepEqual(WebAssembly.Module.imports(compiled), []);
   const exported = WebAssembly.Module.exports(compiled).map((e) => e.name).sort();
-  assert.deepEqual(exported, ['begin', 'components', 'finding_column', 'finding_count', 'finding_first_entry',
-    'finding_last_entry', 'finding_line', 'finding_offset', 'finding_sentence', 'finding_sentence_length',
-    'finding_severity', 'memory', 'palette', 'palette_size', 'piece', 'push',
-    'stop_byte', 'stop_column', 'stop_kind', 'stop_line', 'stop_offset', 'use_rules_only']);
+  assert.deepEqual(exported, ['begin', 'bytes_read', 'colour', 'components_read', 'finding_column', 'finding_count',
+    'finding_first_entry', 'finding_last_entry', 'finding_line', 'finding_offset', 'finding_sentence',
+    'finding_severity', 'memory', 'palette', 'palette_size', 'piece', 'push', 'summary', 'text_length',
+    'use_rules_only']);
 });
 
 test('every input converts to the command line\'s bytes, whatever the piece size', async (t) => {
@@ -48,12 +48,16 @@ test('every input converts to the command line\'s bytes, whatever the piece size
   await t.test('the corpus', { skip: corpusSkip }, () => convertsAll(read(corpusFiles())));
 });
 
-test('the stop and the carried-over entries are those the rules give', async (t) => {
+test('the findings are the checker\'s, and the carried-over entries those the rules give', async (t) => {
   const converter = await HueBridge.load(moduleBytes);
-  for (const input of crafted.filter((c) => c.sentence)) {
+  for (const input of withNativeOutputs(crafted)) {
     await t.test(input.name, async () => {
       const result = await converter.convert(piecesOf(input.bytes, 5));
-      assert.equal(HueBridge.stopSentence(result), input.sentence);
+      const lines = result.findings.map((f) => `${input.name}:${f.line}:${f.column}: ${f.severity}: ${f.sentence}`);
+      assert.deepEqual(lines, input.findings);
+      assert.equal(result.summary, input.summary);
+      // The colours are the palette's own, entry by entry.
+      result.entries.forEach((e, i) => assert.deepEqual([e.red, e.green, e.blue], [...result.palette.subarray(24 + 4 * i, 27 + 4 * i)]));
     });
   }
 
@@ -74,8 +78,8 @@ test('reading stops where the 256th entry ends', async () => {
   const result = await converter.convert(piecesOf(text, 100, pulls));
   // The line end after the 256th entry's last digit ends it; nothing after that piece is asked for.
   const end = Buffer.byteLength(`${header}${palette(256)}`) - 2;
-  assert.equal(result.stop.kind, 'all entries');
-  assert.equal(result.stop.offset, end);
+  // The colours after the 256th are found where they begin, on the line after it.
+  assert.deepEqual(result.findings.map((f) => [f.severity, f.line, f.column]), [['warning', 260, 1]]);
   assert.equal(pulls.count, Math.floor(end / 100) + 1);
   assert.equal(result.bytesRead, end);
   assert.equal(result.bytesFetched, pulls.count * 100);
@@ -94,8 +98,7 @@ test('white space before the palette is not held, however long', async () => {
   const result = await converter.convert(pieces());
   const expected = await converter.convert(piecesOf(text, 1 << 20));
   assert.deepEqual(result.palette, expected.palette);
-  assert.equal(result.stop.offset, 48 * white.length + text.length - 2);
-  assert.equal(result.stop.line, 48 * (white.length / 8) + 259);
+  assert.equal(result.bytesRead, 48 * white.length + text.length - 2);
   // One piece and the module itself, not the 48 MiB before the palette.
   assert.ok(converter.memorySize() <= 4 << 20, `${converter.memorySize()} bytes of module memory`);
 });
@@ -113,7 +116,6 @@ test('no run of bytes is held, however long: a token, NUL bytes or a number\'s d
   for (const input of inputs) {
     const result = await converter.convert(piecesOf(input.bytes, 1 << 20));
     assert.deepEqual(Buffer.from(result.palette), input.expected, input.name);
-    assert.equal(result.stop.kind, 'all entries', input.name);
     // One piece and the module itself, not the 16 MiB of the run.
     assert.ok(converter.memorySize() <= 2 << 20, `${input.name}: ${converter.memorySize()} bytes of module memory`);
   }
@@ -130,9 +132,7 @@ test('a 4 GiB sparse file converts as the command line converts it, its length p
     const result = await converter.convert(fs.createReadStream(file, { highWaterMark: 1 << 20 }));
     execFileSync(environment('HUEBRIDGE_NATIVE'), [file]);
     assert.deepEqual(Buffer.from(result.palette), fs.readFileSync(`${file}.ms`));
-    assert.equal(result.stop.kind, 'end of file');
-    assert.equal(result.stop.offset, 4 * 2 ** 30);
-    assert.equal(result.stop.column, 4 * 2 ** 30 + 1);
+    assert.equal(result.bytesRead, 4 * 2 ** 30);
     assert.ok(converter.memorySize() <= 2 << 20, `${converter.memorySize()} bytes of module memory`);
   } finally {
     fs.rmSync(directory, { recursive: true, force: true });
@@ -155,10 +155,16 @@ function convertSync(exports, bytes, size) {
     exports.push(0, 1);
   }
   const memory = exports.memory.buffer;
+  const said = [];
+  for (let i = 0; i < exports.finding_count(); ++i) {
+    const at = exports.finding_sentence(i);
+    said.push(exports.finding_line(i), exports.finding_column(i),
+      Buffer.from(new Uint8Array(memory, at, exports.text_length())).toString('latin1'));
+  }
   return [
     Buffer.from(new Uint8Array(memory, exports.palette(), exports.palette_size())).toString('hex'),
-    Buffer.from(new Uint8Array(memory, exports.components(), 256)).toString('hex'),
-    exports.stop_kind(), exports.stop_byte(), exports.stop_offset(), exports.stop_line(), exports.stop_column(),
+    Array.from({ length: 256 }, (_, i) => exports.components_read(i)).join(','),
+    exports.bytes_read(), ...said,
   ].join(' ');
 }
 

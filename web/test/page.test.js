@@ -1,6 +1,6 @@
 // The page in headless Chromium, opened from disk: each input chosen or dropped downloads the
 // command line's bytes under the command line's name, alone or with others in a zip, and the
-// page shows the colours, the carried-over entries and the sentence on where reading stopped.
+// page shows the colours, the carried-over entries, and the checker's findings and summary.
 'use strict';
 
 const test = require('node:test');
@@ -19,10 +19,6 @@ test.before(async () => {
 test.after(async () => {
   await session?.close();
 });
-
-function sentence(text) {
-  return text.charAt(0).toUpperCase() + text.slice(1) + '.';
-}
 
 function assertColours(swatches, expected, what) {
   assert.equal(swatches.length, 256, what);
@@ -44,16 +40,13 @@ async function downloadsCommandLineBytes(inputs) {
     const [listed] = shown.files;
     assert.equal(listed.name, input.name, what);
     assert.equal(listed.download, `${input.name}.ms`, what);
-    assert.equal(listed.linkText, `Download ${input.name}.ms`, what);
+    const error = input.findings.some((line) => line.includes(': error: '));
+    assert.equal(listed.linkText, `Download ${input.name}.ms${error ? ' anyway: these are not the file\'s colours' : ''}`, what);
     assert.match(listed.href, /^blob:/, what);
     assert.equal(shown.coloursOf, input.name, what);
     assert.equal(shown.zip, null, what);
     assertColours(shown.swatches, input.expected, what);
-    if (input.sentence) {
-      assert.equal(listed.stop, sentence(input.sentence), what);
-    } else {
-      assert.match(listed.stop, /^(All 256 entries were read\.|(Reading stopped at|A 0x1A byte at|The file) .*\.)$/, what);
-    }
+    assert.equal(listed.stop, input.summary, what);
     const saved = await session.download('#files .download', what);
     assert.equal(saved.name, `${input.name}.ms`, what);
     assert.deepEqual(saved.bytes, input.expected, what);
@@ -107,12 +100,11 @@ test('several files convert in order, each with its download, and all of them in
   await session.choose(inputs.map((input) => input.file));
   let shown = await session.shown();
   assert.deepEqual(shown.files.map((f) => f.name), inputs.map((input) => input.name));
-  assert.deepEqual(shown.files.map((f) => f.stop), inputs.map((input) => sentence(input.sentence)));
+  assert.deepEqual(shown.files.map((f) => f.stop), inputs.map((input) => input.summary));
   assert.deepEqual(shown.files.map((f) => f.selected), [true, false, false, false]);
   assert.equal(shown.coloursOf, 'short.pal');
   assertColours(shown.swatches, inputs[0].expected, 'short.pal');
-  // comma.pal, full.pal (more than 256 colours) and letters.pal each have a warning; short.pal a note.
-  assert.equal(shown.status, 'Converted 4 of 4 files. 3 warnings.');
+  assert.equal(shown.status, 'Converted 4 of 4 files.');
 
   // The third one's own download, then its colours once it is selected.
   const third = await session.download('#files > li:nth-child(3) .download', 'full.pal');
@@ -149,7 +141,7 @@ test('dropped files convert in order too, a folder among them said to be one', a
   const shown = await session.shown();
   assert.deepEqual(shown.files.map((f) => f.name), ['comma.pal', null, 'short.pal']);
   assert.equal(shown.files[1].stop, 'sprites is a folder, not a file.');
-  assert.equal(shown.status, 'Converted 2 of 3 files. 1 warning.');
+  assert.equal(shown.status, 'Converted 2 of 3 files.');
   const zip = unzip((await session.download('#zip', 'zip')).bytes);
   assert.deepEqual(zip.map((e) => e.name), ['comma.pal.ms', 'short.pal.ms']);
   zip.forEach((entry, i) => assert.deepEqual(entry.bytes, inputs[i].expected, entry.name));
@@ -240,7 +232,7 @@ test('the page shows the findings of the shared table, as the checker prints the
       assert.ok(status.endsWith(` ${serious[0].sentence.charAt(0).toUpperCase()}${serious[0].sentence.slice(1)}.`),
         `${c.name}: the first error or warning is announced: ${status}`);
     } else {
-      assert.match(status, /bytes? read\.$/, c.name);
+      assert.match(status, /bytes? read\. The colours are read as the file writes them\.$/, c.name);
     }
     const error = shown.some((f) => f.severity === 'error');
     assert.equal(files[0].linkText, `Download ${c.name}.ms${error ? ' anyway: these are not the file\'s colours' : ''}`, c.name);
@@ -249,13 +241,19 @@ test('the page shows the findings of the shared table, as the checker prints the
 });
 
 test('choosing a finding\'s place picks out the entries it concerns', async () => {
-  const c = findingsTable().find((one) => one.name === 'more-than-declared.pal');
-  await session.choose(c.file);
-  await session.page.click('#files .finding.warning button.place');
-  const picked = await session.page.evaluate(() => ({
-    entries: [...document.querySelectorAll('#grid .picked')].map((s) => Number(s.dataset.entry)),
-    focused: document.activeElement.dataset.entry,
-  }));
+  const picks = async (name, selector) => {
+    const c = findingsTable().find((one) => one.name === name);
+    await session.choose(c.file);
+    await session.page.click(selector);
+    return session.page.evaluate(() => ({
+      entries: [...document.querySelectorAll('#grid .picked')].map((s) => Number(s.dataset.entry)),
+      focused: document.activeElement.dataset.entry,
+    }));
+  };
   // "entry 3 follows and is in the palette too": the third swatch, counted from 0 as 2.
-  assert.deepEqual(picked, { entries: [2], focused: '2' });
+  assert.deepEqual(await picks('more-than-declared.pal', '#files .finding.warning button.place'),
+    { entries: [2], focused: '2' });
+  // "entries 17 to 256 repeat entry 16": every one of them.
+  assert.deepEqual(await picks('sixteen.pal', '#files .finding.note button.place'),
+    { entries: Array.from({ length: 240 }, (_, i) => 16 + i), focused: '16' });
 });

@@ -45,7 +45,8 @@ test('a name with a right-to-left override reorders none of the page\'s own word
   // The status's own words stay on either side of the name, in reading order.
   const layout = await session.page.evaluate(() => {
     const status = document.getElementById('status');
-    const box = (node) => { const range = document.createRange(); range.selectNodeContents(node); return range.getBoundingClientRect(); };
+    // The box of a text's first line: the words after the name may run on over more lines.
+    const box = (node) => { const range = document.createRange(); range.selectNodeContents(node); return range.getClientRects()[0]; };
     const [before, name, after] = status.childNodes;
     return { status: status.textContent, order: [box(before).left < box(name).left, box(name).right <= box(after).left + 1] };
   });
@@ -234,7 +235,8 @@ test('without JavaScript the page says that it needs it, and shows nothing that 
       node.children?.forEach(walk);
     };
     walk(await page.accessibility.snapshot());
-    assert.deepEqual(seen.filter((s) => !/^(StaticText|paragraph|code|main|banner|InlineTextBox|LineBreak): /.test(s)), ['heading: huebridge']);
+    assert.deepEqual(seen.filter((s) => !/^(StaticText|paragraph|code|main|banner|contentinfo|InlineTextBox|LineBreak): /.test(s)),
+      ['heading: huebridge']);
     assert.ok(seen.includes('StaticText: This page needs JavaScript to convert palettes, and it is turned off: turn it on for this page, or use the '),
       JSON.stringify(seen));
   } finally {

@@ -118,14 +118,15 @@ test('a folder is said to be one, chosen in the file input as when dropped', asy
   shown = await session.shown();
   assert.deepEqual(shown.files.map((f) => [f.name, f.stop.startsWith('sprites') ? f.stop : null]),
     [['comma.pal', null], [null, 'sprites is a folder, not a file.'], ['short.pal', null]]);
-  assert.equal(shown.status, 'Converted 2 of 3 files. 1 warning.');
+  assert.equal(shown.status, 'Converted 2 of 3 files.');
   assert.deepEqual(session.problems, []);
 });
 
 test('200 files whose reading stops early leave no stream open', async () => {
-  // A palette, then NUL bytes to 2 MiB: reading stops at the first NUL, in the first piece.
+  // A palette and a word after it, then NUL bytes to 2 MiB: reading stops at the word, in the
+  // first piece.
   const bytes = Buffer.alloc(2 << 20);
-  bytes.write(`${header}${palette(256)}`);
+  bytes.write(`${header}${palette(256)}The end.\r\n`);
   const [input] = withNativeOutputs([{ name: 'early.pal', bytes }]);
   const files = Array.from({ length: 200 }, (_, i) => {
     const file = path.join(directory, 'early', `${i}.pal`);

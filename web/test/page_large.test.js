@@ -39,20 +39,21 @@ function sparse(name, size, tail = '') {
 
 const GiB = 2 ** 30;
 const cases = [
-  { name: 'zeros 2 GiB.pal', size: 2 * GiB, stop: 'The file ended before the first entry.' },
-  { name: 'zeros 4 GiB.pal', size: 4 * GiB, stop: 'The file ended before the first entry.' },
+  { name: 'zeros 2 GiB.pal', size: 2 * GiB },
+  { name: 'zeros 4 GiB.pal', size: 4 * GiB },
   // Zeros as the header's first token, then a palette at the end: offsets past 2 to the power 32.
-  { name: 'palette after 4 GiB.pal', size: 4 * GiB + 64, tail: ' 0100 256 1 2 3 4 5 6 0x1F 0377 -1',
-    stop: 'The file ended after entry 3.' },
+  { name: 'palette after 4 GiB.pal', size: 4 * GiB + 64, tail: ' 0100 256 1 2 3 4 5 6 0x1F 0377 -1' },
 ];
 
-for (const { name, size, tail, stop } of cases) {
+// Every one of them begins with NUL bytes, which no text holds.
+const stop = '1 error: the colours are not all those the file means.';
+
+for (const { name, size, tail } of cases) {
   test(`${name} converts to the command line's bytes`, async () => {
     const input = sparse(name, size, tail);
     try {
       await session.choose(input.file, 600000);
       const shown = await session.shown();
-      // Its findings follow: none of these files has a JASC-PAL signature.
       assert.ok(shown.status.startsWith(`Converted ${name}: ${size.toLocaleString('en')} bytes read. `), shown.status);
       assert.deepEqual(shown.files.map((f) => [f.name, f.stop]), [[name, stop]]);
       const saved = await session.download('#files .download', name);

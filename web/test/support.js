@@ -4,7 +4,7 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 
 function environment(name) {
   const value = process.env[name];
@@ -36,36 +36,24 @@ function randomBytes(size, seed) {
   return bytes;
 }
 
-// Crafted inputs, each with the sentence the page must give for it.
+// Crafted inputs, among them files with findings of several kinds.
 const crafted = [
-  { name: 'comma.pal', bytes: Buffer.from(`${header}1 2 3\n4 5 6\n7 8 9\n10 11 12\n255,0,0\n6 6 6\n`),
-    sentence: "reading stopped at line 8, column 4: ',' cannot start a number" },
-  { name: 'end-of-text.pal', bytes: Buffer.from(`${header}1 2 3\r\n4 5 6\r\n\x1a7 8 9\r\n`),
-    sentence: 'a 0x1A byte at line 6, column 1 ends the input' },
-  { name: 'short.pal', bytes: Buffer.from(`JASC-PAL\n0100\n16\n${palette(16, '\n')}`),
-    sentence: 'the file ended after entry 16' },
-  { name: 'last line short.pal', bytes: Buffer.from(`${header}${palette(40)}9 8`),
-    sentence: 'the file ended after entry 41' },
-  { name: 'no-header.pal', bytes: Buffer.from('1 2 3\n4 5 6\n7 8 9\n'),
-    sentence: 'the file ended after entry 2' },
-  { name: 'empty.pal', bytes: Buffer.alloc(0), sentence: 'the file is empty' },
-  { name: 'header only.pal', bytes: Buffer.from(header), sentence: 'the file ended before the first entry' },
-  { name: 'stray-sign.pal', bytes: Buffer.from('H H H\n1 2 3\n4 5 - 6 7 8 9'),
-    sentence: 'the file ended after entry 4' },
-  { name: 'numbers.pal', bytes: Buffer.from('a b c 4294967551 -1 0x1F 010 08 9 +5 -0x1f 0377 2147483648 0x 7'),
-    sentence: 'the file ended after entry 5' },
-  { name: 'letters.pal', bytes: Buffer.from(`${header}12abc 1 2 3\n`),
-    sentence: "reading stopped at line 4, column 3: 'a' cannot start a number" },
-  { name: 'nul.pal', bytes: Buffer.from(`${header}1 2 3\n\0 4 5 6\n`),
-    sentence: 'reading stopped at line 5, column 1: the byte 0x00 cannot start a number' },
-  { name: 'full.pal', bytes: Buffer.from(`${header}${palette(300)}`),
-    sentence: 'all 256 entries were read' },
+  { name: 'comma.pal', bytes: Buffer.from(`${header}1 2 3\n4 5 6\n7 8 9\n10 11 12\n255,0,0\n6 6 6\n`) },
+  { name: 'end-of-text.pal', bytes: Buffer.from(`${header}1 2 3\r\n4 5 6\r\n\x1a7 8 9\r\n`) },
+  { name: 'short.pal', bytes: Buffer.from(`JASC-PAL\n0100\n16\n${palette(16, '\n')}`) },
+  { name: 'last line short.pal', bytes: Buffer.from(`${header}${palette(40)}9 8`) },
+  { name: 'no-header.pal', bytes: Buffer.from('1 2 3\n4 5 6\n7 8 9\n') },
+  { name: 'empty.pal', bytes: Buffer.alloc(0) },
+  { name: 'header only.pal', bytes: Buffer.from(header) },
+  { name: 'stray-sign.pal', bytes: Buffer.from('H H H\n1 2 3\n4 5 - 6 7 8 9') },
+  { name: 'numbers.pal', bytes: Buffer.from('a b c 4294967551 -1 0x1F 010 08 9 +5 -0x1f 0377 2147483648 0x 7') },
+  { name: 'letters.pal', bytes: Buffer.from(`${header}12abc 1 2 3\n`) },
+  { name: 'nul.pal', bytes: Buffer.from(`${header}1 2 3\n\0 4 5 6\n`) },
+  { name: 'full.pal', bytes: Buffer.from(`${header}${palette(300)}`) },
   { name: 'random.bin', bytes: randomBytes(4096, 12) },
   { name: 'long header token.pal',
-    bytes: Buffer.concat([Buffer.alloc(100 * 1024, 'A'), Buffer.from(`\n0100\n256\n${palette(256)}`)]),
-    sentence: 'all 256 entries were read' },
-  { name: 'over 64 KiB.pal', bytes: Buffer.from(`${header}${palette(256, '\n', ' '.repeat(300))}`),
-    sentence: 'all 256 entries were read' },
+    bytes: Buffer.concat([Buffer.alloc(100 * 1024, 'A'), Buffer.from(`\n0100\n256\n${palette(256)}`)]) },
+  { name: 'over 64 KiB.pal', bytes: Buffer.from(`${header}${palette(256, '\n', ' '.repeat(300))}`) },
 ];
 
 // The palettes in examples/.
@@ -92,7 +80,22 @@ function corpusFiles() {
   return files;
 }
 
-// Writes each input to a fresh directory and converts it there with the command line.
+// What the checker prints for a file, with its notes, a line each, the file named as it is;
+// and the summary the page must give of it, told from the severities of those lines.
+function checkedNatively(file) {
+  const checked = spawnSync(environment('HUEBRIDGE_NATIVE_CHECK'), ['--notes', path.basename(file)],
+    { cwd: path.dirname(file), encoding: 'latin1' });
+  const findings = checked.stdout.split('\n').filter((line) => line !== '');
+  const count = (severity) => findings.filter((line) => line.includes(`: ${severity}: `)).length;
+  const serious = [[count('error'), 'error'], [count('warning'), 'warning']].filter(([n]) => n > 0)
+    .map(([n, word]) => `${n} ${word}${n === 1 ? '' : 's'}`);
+  const summary = serious.length === 0 ? 'The colours are read as the file writes them.'
+    : `${serious.join(' and ')}: the colours are not all those the file means.`;
+  return { findings, summary };
+}
+
+// Writes each input to a fresh directory and converts it there with the command line, and
+// checks it there with the checker.
 function withNativeOutputs(inputs) {
   const native = environment('HUEBRIDGE_NATIVE');
   const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-web-'));
@@ -102,7 +105,7 @@ function withNativeOutputs(inputs) {
     fs.mkdirSync(path.dirname(file));
     fs.writeFileSync(file, input.bytes);
     execFileSync(native, [file]);
-    return { ...input, file, expected: fs.readFileSync(`${file}.ms`) };
+    return { ...input, file, expected: fs.readFileSync(`${file}.ms`), ...checkedNatively(file) };
   });
 }
 

@@ -1,10 +1,13 @@
 // Runs huebridge-check.exe under Wine over the table of small palettes that the Linux checker is
-// tested with: the same lines, each ending with CR LF, and the same statuses; and names given
-// as the system's wide strings, printed back as typed.
+// tested with: the same lines, each ending with CR LF, and the same statuses; names given as the
+// system's wide strings, printed back as typed; the patterns it expands, as cmd leaves them to
+// it; and why a file cannot be opened, in the words the Linux build uses.
 //
-// usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR
+// usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ namespace fs = std::filesystem;
 std::string wine;
 std::string checker;
 fs::path findings;
+std::string starter;
 
 test_support::Result run_checker(const fs::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> command = {wine, checker};
@@ -45,32 +49,125 @@ TEST(Checker, PrintsTheTablesLinesAndStatuses) {
     EXPECT_EQ(result.status, status);
 }
 
+// What the checker prints after a file's name for the fixture commas.pal, from the table.
+std::string commas_line() {
+    for (const auto& c : findings_table::read_cases(findings / "cases.txt")) {
+        if (c.file == "commas.pal") {
+            return c.lines.at(0).substr(c.file.size()) + "\n";
+        }
+    }
+    return "<no case commas.pal>";
+}
+
 TEST(Checker, NamesWithAnyCharactersAndBackslashes) {
     const test_support::TempDir dir;
     fs::create_directory(dir.path() / "sub");
     const std::string name = "\xc3\xa9t\xc3\xa9 \xe2\x80\x94 commas.pal";  // "été — commas.pal"
     fs::copy_file(findings / "commas.pal", dir.path() / "sub" / name);
-    std::string line;
-    for (const auto& c : findings_table::read_cases(findings / "cases.txt")) {
-        if (c.file == "commas.pal") {
-            line = c.lines.at(0).substr(c.file.size());
-        }
-    }
     const test_support::Result result = run_checker(dir.path(), {"sub\\" + name, "sub\\absent.pal"});
-    EXPECT_EQ(result.out, test_support::with_crlf("sub\\" + name + line + "\nsub\\absent.pal: error: can't open\n"));
+    EXPECT_EQ(result.out, test_support::with_crlf("sub\\" + name + commas_line() +
+                                                  "sub\\absent.pal: error: can't open: No such file or directory\n"));
     EXPECT_EQ(result.status, 2);
 }
+
+struct PatternCase {
+    const char* name;
+    std::vector<std::string> args;
+    // "@" stands for the line that follows the name of a copy of commas.pal.
+    std::string out;
+    int status;
+};
+
+void PrintTo(const PatternCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Wine quotes an argument that holds a blank when it makes the command line, as cmd's user
+// would, and leaves the others bare. Run in a folder holding two copies of commas.pal, a.pal
+// and "grün palette.pal", besides notes.txt, sub/b.pal (another copy) and a folder palettes.
+const PatternCase kPatternCases[] = {
+    {"star_matches_both_in_order", {"*.pal"}, "a.pal@gr\xc3\xbcn palette.pal@", 1},
+    {"question_mark_is_one_letter", {"?.pal"}, "a.pal@", 1},
+    {"non_ascii_prefix", {"gr\xc3\xbc*"}, "gr\xc3\xbcn palette.pal@", 1},
+    {"in_a_folder_keeps_the_folder_as_typed", {"sub\\*.pal"}, "sub\\b.pal@", 1},
+    {"with_options_around", {"--notes", "?.pal", "sub/*"}, "a.pal@sub/b.pal@", 1},
+    {"matching_nothing_stays_as_typed", {"*.gpl"}, "*.gpl: error: can't open: No such file or directory\n", 2},
+    {"quoted_is_not_expanded", {"gr* palette.pal"},
+     "gr* palette.pal: error: can't open: No such file or directory\n", 2},
+    {"after_double_dash_too", {"--", "?.pal"}, "a.pal@", 1},
+    {"a_folder_says_so", {"palettes", "a.pal"}, "palettes: error: can't open: Is a directory\na.pal@", 2},
+};
+
+class CheckerPatterns : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(CheckerPatterns, ExpandAsCmdLeavesThem) {
+    const PatternCase& c = GetParam();
+    const test_support::TempDir dir;
+    for (const char* copy : {"a.pal", "gr\xc3\xbcn palette.pal", "sub/b.pal"}) {
+        fs::create_directories((dir.path() / copy).parent_path());
+        fs::copy_file(findings / "commas.pal", dir.path() / copy);
+    }
+    test_support::write_file(dir.path() / "notes.txt", "not a palette\n");
+    fs::create_directory(dir.path() / "palettes");
+    std::string expected;
+    for (const char ch : c.out) {
+        expected += ch == '@' ? commas_line() : std::string(1, ch);
+    }
+    const test_support::Result result = run_checker(dir.path(), c.args);
+    EXPECT_EQ(result.out, test_support::with_crlf(expected));
+    EXPECT_EQ(result.status, c.status);
+}
+
+// The command line as cmd hands it over, quotes and all: only a * or ? outside quotes is
+// expanded, and the quotes go as the C runtime takes them away.
+const PatternCase kCommandLineCases[] = {
+    {"quoted_folder_bare_pattern", {"\"su\"b\\*.pal"}, "sub\\b.pal@", 1},
+    {"quoted_pattern", {"\"?.pal\""}, "?.pal: error: can't open: No such file or directory\n", 2},
+    {"one_letter_quoted", {"\"?\".pal"}, "?.pal: error: can't open: No such file or directory\n", 2},
+    {"escaped_quote_is_a_letter", {"\\\"?.pal"}, "\"?.pal: error: can't open: No such file or directory\n", 2},
+    {"backslashes_before_a_quote", {"sub\\\\\"\"*.pal"}, "sub\\b.pal@", 1},
+    {"blanks_between", {"  a.pal\t  ?.pal  "}, "a.pal@a.pal@", 1},
+};
+
+class CheckerCommandLines : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(CheckerCommandLines, ExpandOnlyOutsideQuotes) {
+    const PatternCase& c = GetParam();
+    const test_support::TempDir dir;
+    for (const char* copy : {"a.pal", "sub/b.pal"}) {
+        fs::create_directories((dir.path() / copy).parent_path());
+        fs::copy_file(findings / "commas.pal", dir.path() / copy);
+    }
+    std::string expected;
+    for (const char ch : c.out) {
+        expected += ch == '@' ? commas_line() : std::string(1, ch);
+    }
+    // The checker as Windows names it: the Linux root is drive Z:.
+    std::string program = "Z:" + checker;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    const test_support::Result result =
+        test_support::run_program({wine, starter, program, c.args.at(0)}, dir.path());
+    EXPECT_EQ(result.out, test_support::with_crlf(expected));
+    EXPECT_EQ(result.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckerCommandLines, testing::ValuesIn(kCommandLineCases),
+                         [](const testing::TestParamInfo<PatternCase>& test) { return std::string(test.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckerPatterns, testing::ValuesIn(kPatternCases),
+                         [](const testing::TestParamInfo<PatternCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE\n", argv[0]);
         return 2;
     }
     wine = argv[1];
     checker = fs::absolute(argv[2]).string();
     findings = argv[3];
+    starter = fs::absolute(argv[4]).string();
     return RUN_ALL_TESTS();
 }
