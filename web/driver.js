@@ -151,10 +151,10 @@ const HueBridge = (() => {
     } finally {
       if (!signal?.aborted) {
         await reader.cancel().catch(() => {});
-        // A stream opened once reads on whatever is done to the file, so the file is read again
-        // as it is now, where the consumer stopped early too: Chromium refuses a file changed
-        // since it was chosen. The stream's length was fixed when it was opened, so that is how
-        // a file grown is told.
+        // A stream, once open, reads on whatever is done to the file and ends at the length the
+        // file had then; so the file is asked for again as it is now, where the consumer stopped
+        // early too. Chromium refuses a file whose size or time changed since it was chosen,
+        // which is how a file grown or written over is told.
         if (!failed && await blob.slice(0, 1).arrayBuffer().then(() => false, () => true)) {
           throw changed();
         }
