@@ -45,6 +45,20 @@ bool close_file(File file);
 
 void remove_file(const PathChar* path);
 
+// What creating a file that must not exist yet came to.
+enum class NewFile { created, exists, failed };
+
+// Creates the file at `path` for writing, only where nothing of that name exists, not even a
+// link: an existing name is never opened, truncated or followed.
+NewFile create_new_file(const PathChar* path, File& output);
+
+// Whether two open files are one file on disk, whatever names or links lead to them.
+bool is_same_file(File a, File b);
+
+// Puts the file at `from` in the place of the one at `to`, in one step, so that `to` holds
+// either its old bytes or the new ones, never a part of them.
+bool replace_file(const PathChar* from, const PathChar* to);
+
 // Writes ASCII text on standard output as text, so that each "\n" is the system's line end.
 void print_text(const char* text);
 

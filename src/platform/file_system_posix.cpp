@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -89,6 +90,27 @@ bool close_file(File file) {
 
 void remove_file(const PathChar* path) {
     unlink(path);
+}
+
+NewFile create_new_file(const PathChar* path, File& output) {
+    // As for open_output: a write past a file-size limit fails rather than ends the process.
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+    output = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (output >= 0) {
+        return NewFile::created;
+    }
+    return errno == EEXIST ? NewFile::exists : NewFile::failed;
+}
+
+bool is_same_file(File a, File b) {
+    struct stat a_status {};
+    struct stat b_status {};
+    return fstat(a, &a_status) == 0 && fstat(b, &b_status) == 0 && a_status.st_dev == b_status.st_dev &&
+           a_status.st_ino == b_status.st_ino;
+}
+
+bool replace_file(const PathChar* from, const PathChar* to) {
+    return std::rename(from, to) == 0;
 }
 
 namespace {

@@ -141,6 +141,24 @@ void remove_file(const PathChar* path) {
     DeleteFileW(path);
 }
 
+NewFile create_new_file(const PathChar* path, File& output) {
+    output = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output != INVALID_HANDLE_VALUE) {
+        return NewFile::created;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::exists : NewFile::failed;
+}
+
+bool is_same_file(File a, File b) {
+    return same_file(a, b);
+}
+
+bool replace_file(const PathChar* from, const PathChar* to) {
+    return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 void print_text(const char* text) {
     print_bytes(text, std::strlen(text));
 }

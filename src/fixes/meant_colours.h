@@ -1,0 +1,110 @@
+#pragma once
+
+// The colours a file means, read where they are certain, for a fix that writes them as a
+// JASC-PAL palette; or why they cannot be known. Every reading works in the caller's storage
+// and its own fixed-size records: nothing is allocated.
+
+#include <cstddef>
+#include <cstdint>
+
+// No palette comes near this; anything larger is refused unread.
+inline constexpr std::size_t kMostFixBytes = std::size_t{1024} * 1024;
+inline constexpr int kMostMeantColours = 256;
+
+enum class ColourSource : unsigned char { jasc_pal, gimp, paint_net, hex_list, adobe_table, riff };
+
+enum class TextEncoding : unsigned char { ascii, utf8_byte_order_mark, utf16_le, utf16_be, utf32_le, utf32_be };
+
+// What a fix leaves out of, or changes in, the file it reads; a set of them is kept as bits.
+enum class Change : unsigned char {
+    header_added,      // there was no JASC-PAL signature
+    header_rewritten,  // a signature in lower case or run together, or a missing line
+    declared_count,    // the header's count differs from the colours: `declared`
+    separators,        // punctuation between the numbers
+    fourth_numbers,    // a fourth number on every colour line
+    hexadecimal,       // numbers written with 0x
+    zero_padding,      // decimal numbers written with leading zeros
+    names,             // the colours' names
+    comments,          // comment lines, or comments after the numbers
+    palette_name,      // GIMP's Name: line
+    columns,           // GIMP's Columns: line
+    alpha,             // an alpha other than FF: `not_opaque` colours
+    transparency,      // the transparent entry of a colour table: `transparent`
+    entry_flags,       // a RIFF palette's flags other than 0
+    padding,           // NUL or 0x1A bytes after the colours
+};
+
+struct MeantColours {
+    unsigned char rgb[kMostMeantColours][3];
+    int count = 0;
+    ColourSource source = ColourSource::jasc_pal;
+    TextEncoding encoding = TextEncoding::ascii;
+    unsigned changes = 0;
+    long long declared = 0;  // the count the header declared
+    int not_opaque = 0;      // colours whose alpha was not FF
+    int transparent = -1;    // the transparent entry, counted from 0
+    // Whether the input reads as lines of text, so that a diff can show them; otherwise a diff
+    // shows only the new text.
+    bool shown_as_text = false;
+
+    void add(Change change) { changes |= 1u << static_cast<unsigned>(change); }
+    [[nodiscard]] bool has(Change change) const { return (changes >> static_cast<unsigned>(change) & 1u) != 0; }
+};
+
+enum class Refusal : unsigned char {
+    other_format,         // this reading does not apply to the file at all
+    too_large,            // more than kMostFixBytes
+    empty,
+    image,
+    archive,
+    executable,
+    not_a_palette,        // no reading takes it
+    bad_encoding,         // UTF-16 or UTF-32 that does not decode
+    non_ascii,            // a character above 0x7F outside a name or comment
+    control_character,
+    text_after_padding,   // a NUL or 0x1A byte with text after it
+    value_out_of_range,   // `value`
+    fraction,
+    percentage,
+    too_many_colours,
+    second_palette,
+    no_colours,
+    mixed_lines,          // colours of `value` numbers (or digits) after colours of `expected`
+    not_a_colour_line,
+    octal_or_decimal,     // `value` in decimal, `expected` in octal
+    index_or_alpha,       // four numbers whose first may not be red
+    line_too_long,
+    ambiguous,            // two readings, `source` and `other`, give different colours
+    bad_riff,             // sizes, version or chunks that do not hold together
+    explicit_entries,     // RIFF entries that are indexes into the system palette
+    bad_table_count,      // a colour table's count or transparent index out of range
+};
+
+struct Refused {
+    Refusal reason = Refusal::other_format;
+    ColourSource source = ColourSource::jasc_pal;
+    ColourSource other = ColourSource::jasc_pal;
+    std::uint32_t line = 0;  // counted from 1; 0 where no line is concerned
+    long long value = 0;
+    long long expected = 0;
+};
+
+// Each reading returns true with the colours where they are certain; otherwise false, with why.
+// The text readings take ASCII or UTF-8, with or without a byte order mark, UTF-16 and UTF-32.
+bool read_jasc_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
+bool read_gimp_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
+bool read_paint_net_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
+bool read_hex_list_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
+bool read_adobe_table_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
+bool read_riff_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
+
+// Every reading at once: the colours where the readings that take the file agree on them.
+bool read_meant_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
+
+// Room for any sentence below.
+inline constexpr std::size_t kFixSentenceRoom = 400;
+
+// What the fix does, for example "16 colours of a GIMP palette; their names are dropped", and
+// why there is none; plain ASCII with no line end, cut short at `room`. Return their length.
+std::size_t write_fix_sentence(const MeantColours& colours, char* out, std::size_t room);
+std::size_t write_refusal_sentence(const Refused& why, char* out, std::size_t room);

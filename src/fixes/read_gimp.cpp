@@ -1,0 +1,95 @@
+// GIMP palettes, as GIMP writes them and reads them: "GIMP Palette", then optional Name: and
+// Columns: lines, '#' comments, and a colour a line: three decimal numbers, then its name.
+#include "line_numbers.h"
+#include "text_reading.h"
+
+namespace {
+
+// What ends a number of a colour where a space or the end should: a point or a percent sign
+// gives the number a scale, anything else makes it no number at all.
+bool refuse_after_number(TextReading& text, unsigned char c) {
+    if (c == '.') {
+        return refuse(text, Refusal::fraction);
+    }
+    if (c == '%') {
+        return refuse(text, Refusal::percentage);
+    }
+    return refuse(text, c >= 0x80 ? Refusal::non_ascii : Refusal::not_a_colour_line);
+}
+
+// A colour line from `at`: each number after white space; after the third, the rest of the
+// line is the colour's name, whatever it holds.
+bool read_colour(TextReading& text, std::size_t at) {
+    const Line& line = text.line;
+    long long rgb[3] = {};
+    for (long long& component : rgb) {
+        at = skip_spaces(line, at);
+        if (at == line.length) {
+            return refuse(text, line.cut ? Refusal::line_too_long : Refusal::not_a_colour_line);
+        }
+        const bool negative = line.text[at] == '-' && at + 1 < line.length && is_digit(line.text[at + 1]);
+        at += negative ? 1 : 0;
+        if (!is_digit(line.text[at])) {
+            return refuse_after_number(text, line.text[at]);
+        }
+        component = read_decimal(line, at);
+        if (negative) {
+            return refuse(text, Refusal::value_out_of_range, -component);
+        }
+        if (at < line.length && !is_space(line.text[at])) {
+            return refuse_after_number(text, line.text[at]);
+        }
+    }
+    if (at == line.length && line.cut) {
+        return refuse(text, Refusal::line_too_long);
+    }
+    if (!rest_is_blank(line, at)) {
+        text.out.add(Change::names);
+    }
+    return add_colour(text, rgb);
+}
+
+bool read_line(TextReading& text, bool& in_header) {
+    const Line& line = text.line;
+    const std::size_t at = skip_spaces(line, 0);
+    if (rest_is_blank(line, at)) {
+        return true;
+    }
+    if (line.text[at] == '#') {
+        note_comment(text, at + 1);
+        return true;
+    }
+    if (is_signature_line(line, at)) {
+        return refuse(text, text.out.count > 0 ? Refusal::second_palette : Refusal::not_a_colour_line);
+    }
+    if (in_header && line_starts_with(line, at, "Name:")) {
+        text.out.add(Change::palette_name);
+        return true;
+    }
+    if (in_header && line_starts_with(line, at, "Columns:")) {
+        text.out.add(Change::columns);
+        return true;
+    }
+    in_header = false;
+    return read_colour(text, at);
+}
+
+}  // namespace
+
+bool read_gimp_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why) {
+    TextReading text{out, why, ColourSource::gimp, {}, {}};
+    begin_text_reading(text, bytes, size);
+    LineRead read = LineRead::end;
+    if (!next_text_line(text, read) || !line_starts_with(text.line, 0, "GIMP Palette") ||
+        !rest_is_blank(text.line, 12)) {
+        return refuse(text, Refusal::other_format);
+    }
+    text.claimed = true;
+    bool in_header = true;
+    while (next_text_line(text, read)) {
+        if (!read_line(text, in_header)) {
+            return false;
+        }
+    }
+    return end_text_reading(text, read);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The text of a file as the fixes' text readings see it: characters decoded from its encoding,
+// cut into lines at LF, CR LF or CR. Nothing else in the text readings touches the raw bytes.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "meant_colours.h"
+
+// A character that is not ASCII, as a line keeps it: a name or a comment may hold one, nothing
+// else may, and which character it was never matters.
+inline constexpr unsigned char kNotAscii = 0x80;
+
+// What a line keeps of its characters; a colour, a header or the start of a comment fits well
+// within it, and only names and comments go on past it.
+inline constexpr std::size_t kLineRoom = 256;
+
+struct TextLines {
+    const unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;  // the next byte
+    TextEncoding encoding = TextEncoding::ascii;
+    std::uint32_t line = 0;  // of the line read last, counted from 1
+    bool padding = false;    // NUL or 0x1A bytes ended the text
+    bool nul = false;        // among them a NUL
+};
+
+// Its characters end with a zero, so that a reading may look at the place just past them.
+struct Line {
+    unsigned char text[kLineRoom + 1];
+    std::size_t length = 0;
+    bool cut = false;  // the line goes on past what is kept, with more than white space
+};
+
+enum class LineRead : unsigned char { line, end, bad_encoding, control_character, text_after_padding };
+
+void begin_lines(TextLines& lines, const unsigned char* bytes, std::size_t size);
+
+// The next line, without its line end. A NUL or 0x1A byte ends the text where only such bytes
+// and white space follow it; where anything else does, the line so far comes with
+// text_after_padding.
+LineRead next_line(TextLines& lines, Line& line);
+
+inline bool is_space(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+inline bool is_digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+inline bool is_letter(unsigned char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
+// The value of a hexadecimal digit, or 16.
+inline unsigned hex_value(unsigned char c) {
+    if (is_digit(c)) {
+        return static_cast<unsigned>(c - '0');
+    }
+    const unsigned letter = static_cast<unsigned>((c | 0x20) - 'a');
+    return letter < 6 ? letter + 10 : 16;
+}
+
+// The place of the first character of `line` from `from` on that is not a space or tab.
+std::size_t skip_spaces(const Line& line, std::size_t from);
+
+// Whether the line from `from` on holds only spaces and tabs (and nothing was cut).
+bool rest_is_blank(const Line& line, std::size_t from);
+
+// Whether the line starts with `text`, letters compared without case where `any_case`.
+bool line_starts_with(const Line& line, std::size_t from, const char* text, bool any_case = false);

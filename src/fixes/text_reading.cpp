@@ -1,0 +1,107 @@
+#include "text_reading.h"
+
+void begin_text_reading(TextReading& reading, const unsigned char* bytes, std::size_t size) {
+    reading.out = MeantColours{};
+    reading.out.source = reading.source;
+    reading.why = Refused{};
+    reading.why.source = reading.source;
+    begin_lines(reading.lines, bytes, size);
+    reading.out.encoding = reading.lines.encoding;
+}
+
+bool next_text_line(TextReading& reading, LineRead& read) {
+    read = next_line(reading.lines, reading.line);
+    return read == LineRead::line;
+}
+
+bool end_text_reading(TextReading& reading, LineRead read) {
+    switch (read) {
+    case LineRead::line:
+    case LineRead::end:
+        break;
+    case LineRead::bad_encoding:
+        return refuse(reading, Refusal::bad_encoding);
+    case LineRead::control_character:
+    case LineRead::text_after_padding:
+        // This tool's own output, or another RIFF palette, after the text.
+        if (reading.claimed && line_starts_with(reading.line, 0, "RIFF")) {
+            return refuse(reading, Refusal::second_palette);
+        }
+        if (!reading.claimed) {
+            return refuse(reading, Refusal::other_format);
+        }
+        return refuse(reading, read == LineRead::control_character ? Refusal::control_character
+                                                                   : Refusal::text_after_padding);
+    }
+    if (!reading.claimed) {
+        return refuse(reading, Refusal::other_format);
+    }
+    if (reading.out.count == 0) {
+        return refuse(reading, Refusal::no_colours);
+    }
+    if (reading.lines.padding) {
+        reading.out.add(Change::padding);
+    }
+    const TextEncoding encoding = reading.lines.encoding;
+    reading.out.shown_as_text =
+        (encoding == TextEncoding::ascii || encoding == TextEncoding::utf8_byte_order_mark) && !reading.lines.nul;
+    return true;
+}
+
+bool refuse(Refused& why, ColourSource source, Refusal reason, std::uint32_t line, long long value, long long expected) {
+    why = Refused{reason, source, source, line, value, expected};
+    return false;
+}
+
+bool refuse(TextReading& reading, Refusal reason, long long value, long long expected) {
+    const std::uint32_t line = reason == Refusal::other_format || reason == Refusal::no_colours ? 0 : reading.lines.line;
+    return refuse(reading.why, reading.source, reason, line, value, expected);
+}
+
+bool not_a_colour_line(TextReading& reading) {
+    return refuse(reading, reading.claimed ? Refusal::not_a_colour_line : Refusal::other_format);
+}
+
+void note_comment(TextReading& reading, std::size_t text_at) {
+    if (!rest_is_blank(reading.line, text_at)) {
+        reading.out.add(Change::comments);
+    }
+}
+
+bool add_colour(TextReading& reading, const long long (&rgb)[3]) {
+    for (const long long component : rgb) {
+        if (component < 0 || component > 255) {
+            return refuse(reading, Refusal::value_out_of_range, component);
+        }
+    }
+    MeantColours& out = reading.out;
+    if (out.count == kMostMeantColours) {
+        return refuse(reading, Refusal::too_many_colours);
+    }
+    for (int i = 0; i < 3; ++i) {
+        out.rgb[out.count][i] = static_cast<unsigned char>(rgb[i]);
+    }
+    ++out.count;
+    return true;
+}
+
+bool is_jasc_signature(const Line& line, std::size_t from, std::size_t& after) {
+    if (!line_starts_with(line, from, "jasc", true)) {
+        return false;
+    }
+    std::size_t at = from + 4;
+    if (at < line.length && (line.text[at] == '-' || line.text[at] == '_' || line.text[at] == ' ')) {
+        ++at;
+    }
+    if (!line_starts_with(line, at, "pal", true)) {
+        return false;
+    }
+    after = at + 3;
+    return true;
+}
+
+bool is_signature_line(const Line& line, std::size_t from) {
+    std::size_t after = 0;
+    return is_jasc_signature(line, from, after) || line_starts_with(line, from, "GIMP Palette") ||
+           line_starts_with(line, from, "; paint.net Palette File", true) || line_starts_with(line, from, "RIFF");
+}

@@ -1,0 +1,225 @@
+// The diff from a file's text to its fixed text: the same as diff -u prints for the same two
+// texts, where it is installed, for every text of the table and for crafted pairs; and the
+// line ends, binary inputs and bounds that diff -u has no say in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fixes/fix_diff.h"
+#include "fixes/fixed_text.h"
+#include "fixes/meant_colours.h"
+#include "fixes_cases.h"
+#include "process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const fs::path kFixtures = HUEBRIDGE_FIXES;
+
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
+
+DiffScratch scratch;
+
+bool append_to(void* text, const char* bytes, std::size_t size) {
+    static_cast<std::string*>(text)->append(bytes, size);
+    return true;
+}
+
+const unsigned char* bytes_of(const std::string& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+std::string diff_of(const std::string& old_text, const std::string& new_text, bool as_text = true) {
+    std::string out;
+    EXPECT_TRUE(write_fix_diff(bytes_of(old_text), old_text.size(), as_text, bytes_of(new_text), new_text.size(), "a",
+                               "b", scratch, DiffOutput{&out, append_to}));
+    return out;
+}
+
+// What diff -u prints for the two texts; nothing where diff is not installed.
+std::optional<std::string> diff_u(const std::string& old_text, const std::string& new_text,
+                                  const std::vector<std::string>& options) {
+    const TempDir dir;
+    write_file(dir.path() / "old", old_text);
+    write_file(dir.path() / "new", new_text);
+    std::vector<std::string> command = {"diff", "-u", "--label", "a", "--label", "b"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {"old", "new"});
+    const test_support::Result result = test_support::run_program(command, dir.path());
+    if (result.status != 0 && result.status != 1) {
+        return std::nullopt;
+    }
+    return result.out;
+}
+
+bool has_bare_line_feed(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string without_cr_before_lf(std::string text) {
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) {
+        text.erase(at, 1);
+    }
+    return text;
+}
+
+// The fix's diff against diff -u's. Where the old text ends every line with CR LF, as the
+// fixed text does, diff -u compares the lines as the fix's diff does and prints them the same.
+// Otherwise --strip-trailing-cr compares them so, but prints every line without its CR, and so
+// is compared with the fix's diff without its CRs.
+void expect_as_diff_u(const std::string& old_text, const std::string& new_text) {
+    const std::string ours = diff_of(old_text, new_text);
+    if (has_bare_line_feed(old_text) || has_bare_line_feed(new_text)) {
+        EXPECT_EQ(without_cr_before_lf(ours), diff_u(old_text, new_text, {"--strip-trailing-cr"}).value());
+    } else {
+        EXPECT_EQ(ours, diff_u(old_text, new_text, {}).value());
+    }
+}
+
+bool diff_installed() {
+    return diff_u("", "", {}).has_value();
+}
+
+std::string fixed_text_of(const MeantColours& meant) {
+    unsigned char text[kFixedTextRoom];
+    const std::size_t length = write_fixed_text(meant, text, sizeof text);
+    return {reinterpret_cast<const char*>(text), length};
+}
+
+TEST(FixDiff, SameAsDiffUForEveryTextOfTheTable) {
+    if (!diff_installed()) {
+        GTEST_SKIP() << "diff is not installed";
+    }
+    MeantColours meant;
+    Refused why;
+    int compared = 0;
+    for (const auto& c : fixes_table::read_cases(kFixtures / "cases.txt")) {
+        const std::string input = read_file(kFixtures / c.file).value();
+        if (!c.fixed || !read_meant_colours(bytes_of(input), input.size(), meant, why) || !meant.shown_as_text) {
+            continue;
+        }
+        SCOPED_TRACE(c.file);
+        const std::string fixed = fixed_text_of(meant);
+        expect_as_diff_u(input, fixed);
+        ++compared;
+    }
+    EXPECT_GT(compared, 0) << "no text of the table was compared";
+}
+
+std::string numbered_lines(int count, const char* end) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += "line " + std::to_string(i) + end;
+    }
+    return text;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+TEST(FixDiff, HunksAsDiffUJoinsThem) {
+    if (!diff_installed()) {
+        GTEST_SKIP() << "diff is not installed";
+    }
+    const std::string sixteen = numbered_lines(16, "\n");
+    std::string long_text = "JASC-PAL\n0100\n2\n";
+    for (int i = 0; i < 5000; ++i) {
+        long_text += "# comment " + std::to_string(i) + "\n";
+    }
+    long_text += "1,2,3\n4 5 6\n";
+    struct Pair {
+        const char* name;
+        std::string old_text;
+        std::string new_text;
+    };
+    const Pair pairs[] = {
+        {"seven unchanged lines between: two hunks", sixteen,
+         replaced(replaced(sixteen, "line 1\n", "one\n"), "line 9\n", "nine\n")},
+        {"six unchanged lines between: one hunk", sixteen,
+         replaced(replaced(sixteen, "line 1\n", "one\n"), "line 8\n", "eight\n")},
+        {"the first and the last lines", sixteen,
+         replaced(replaced(sixteen, "line 1\n", "one\n"), "line 16\n", "sixteen\n")},
+        {"lines added only", sixteen, replaced(sixteen, "line 5\n", "line 5\nfive\nand a half\n")},
+        {"lines removed only", sixteen, replaced(sixteen, "line 5\nline 6\n", "")},
+        {"CR LF on both sides", numbered_lines(9, "\r\n"), replaced(numbered_lines(9, "\r\n"), "line 4\r\n", "4\r\n")},
+        {"LF against CR LF, one line changed", numbered_lines(9, "\n"),
+         replaced(numbered_lines(9, "\r\n"), "line 4\r\n", "4\r\n")},
+        {"the same last line, without its end", "x\ny\nz", "x\ny\nz\n"},
+        {"another last line, without its end", "x\ny\nz", "x\ny\nw\n"},
+        {"an empty text", "", "JASC-PAL\r\n0100\r\n0\r\n"},
+        {"everything changed", "a\nb\nc\n", "d\ne\n"},
+        {"repeated lines", "0 0 0\n0 0 0\n1 1 1\n0 0 0\n", "0 0 0\n1 1 1\n0 0 0\n0 0 0\n"},
+        {"five thousand comments", long_text, "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n"},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        expect_as_diff_u(pair.old_text, pair.new_text);
+    }
+}
+
+// Each line shows with its own line end: the input's LF, CR LF or CR (a lone CR followed by a
+// LF, so that the diff's lines stay lines) and the fixed text's CR LF.
+TEST(FixDiff, LineEndsShowAsTheirFilesHaveThem) {
+    EXPECT_EQ(diff_of("JASC-PAL\r0100\r1\r1,2,3\r", "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n"),
+              "--- a\n+++ b\n@@ -1,4 +1,4 @@\n JASC-PAL\r\n 0100\r\n 1\r\n-1,2,3\r\n+1 2 3\r\n");
+    EXPECT_EQ(diff_of("a\r\nb\nc", "a\r\nB\r\nc\r\n"),
+              "--- a\n+++ b\n@@ -1,3 +1,3 @@\n a\r\n-b\n-c\n\\ No newline at end of file\n+B\r\n+c\r\n");
+}
+
+TEST(FixDiff, ABinaryInputGetsTheWholeTextAdded) {
+    const std::string fixed = "JASC-PAL\r\n0100\r\n1\r\n12 34 56\r\n";
+    const std::string riff = "RIFF\x14\x04\0\0PAL data"s;
+    EXPECT_EQ(diff_of(riff, fixed, false),
+              "--- a\n+++ b\n@@ -0,0 +1,4 @@\n+JASC-PAL\r\n+0100\r\n+1\r\n+12 34 56\r\n");
+}
+
+TEST(FixDiff, NothingWhereTheTextsAreTheSame) {
+    const std::string fixed = "JASC-PAL\r\n0100\r\n1\r\n12 34 56\r\n";
+    EXPECT_EQ(diff_of(fixed, fixed), "");
+    EXPECT_EQ(diff_of(replaced(fixed, "\r\n", "\n"), fixed), "") << "line ends alone make no difference";
+}
+
+bool refuse_after_headers(void* written, const char*, std::size_t size) {
+    auto& count = *static_cast<std::size_t*>(written);
+    count += size;
+    return count <= 12;
+}
+
+TEST(FixDiff, FailsWhereItsOutputFailsOrTheTextsAreTooLong) {
+    const std::string old_text = "1,2,3\n";
+    const std::string fixed = "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n";
+    std::size_t written = 0;
+    EXPECT_FALSE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
+                                scratch, DiffOutput{&written, refuse_after_headers}));
+
+    std::string out;
+    const std::string too_many_lines(kMostFixedLines + 1, '\n');
+    EXPECT_FALSE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(too_many_lines),
+                                too_many_lines.size(), "a", "b", scratch, DiffOutput{&out, append_to}));
+    const std::string too_large(kMostFixBytes + 1, '\n');
+    EXPECT_FALSE(write_fix_diff(bytes_of(too_large), too_large.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
+                                scratch, DiffOutput{&out, append_to}));
+    EXPECT_EQ(out, "");
+
+    char room[16];
+    DiffBuffer buffer{room, sizeof room};
+    EXPECT_FALSE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
+                                scratch, DiffOutput{&buffer, write_to_buffer}))
+        << "a buffer that runs out fails the diff";
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// What fixing a file comes to: the colours each palette of fixes/ means or why they cannot be
+// known, the rules behind them on small inputs, and the fixed text, as Paint Shop Pro writes
+// it and as the built huebridge converts it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "findings/check_run.h"
+#include "findings/findings.h"
+#include "fixes/fixed_text.h"
+#include "fixes/meant_colours.h"
+#include "fixes_cases.h"
+#include "palette_test_support.h"
+#include "process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = HUEBRIDGE_FIXES;
+const std::vector<std::string> kEmulator = {HUEBRIDGE_EMULATOR};
+
+using fixes_table::colours_of;
+using fixes_table::fix_sentence;
+using fixes_table::refusal_sentence;
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
+
+const unsigned char* bytes_of(const std::string& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+std::vector<fixes_table::Case> table() {
+    return fixes_table::read_cases(kFixtures / "cases.txt");
+}
+
+MeantColours meant;
+Refused why;
+
+TEST(FixesTable, CoversEveryFixture) {
+    std::vector<std::string> listed;
+    for (const auto& c : table()) {
+        listed.push_back(c.file);
+    }
+    std::vector<std::string> fixtures;
+    for (const auto& entry : fs::directory_iterator(kFixtures)) {
+        if (entry.path().filename() != "cases.txt") {
+            fixtures.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    std::sort(fixtures.begin(), fixtures.end());
+    EXPECT_EQ(listed, fixtures);
+}
+
+TEST(FixesTable, ColoursMeantOrWhyNot) {
+    for (const auto& c : table()) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = read_file(kFixtures / c.file).value();
+        ASSERT_EQ(read_meant_colours(bytes_of(bytes), bytes.size(), meant, why), c.fixed);
+        if (c.fixed) {
+            EXPECT_EQ(fix_sentence(meant), c.sentence);
+            EXPECT_EQ(colours_of(meant), c.colours);
+        } else {
+            EXPECT_EQ(refusal_sentence(why), c.sentence);
+            EXPECT_EQ(why.line, c.line);
+        }
+    }
+}
+
+// Each reading alone, as the lead may call it: the one that names the colours' source gives
+// the same colours and says the same of them.
+TEST(FixesTable, TheSourcesOwnReadingAlone) {
+    using Reading = bool (*)(const unsigned char*, std::size_t, MeantColours&, Refused&);
+    const Reading by_source[] = {read_jasc_colours,     read_gimp_colours,        read_paint_net_colours,
+                                 read_hex_list_colours, read_adobe_table_colours, read_riff_colours};
+    MeantColours alone;
+    for (const auto& c : table()) {
+        if (!c.fixed) {
+            continue;
+        }
+        SCOPED_TRACE(c.file);
+        const std::string bytes = read_file(kFixtures / c.file).value();
+        ASSERT_TRUE(read_meant_colours(bytes_of(bytes), bytes.size(), meant, why));
+        ASSERT_TRUE(by_source[static_cast<int>(meant.source)](bytes_of(bytes), bytes.size(), alone, why));
+        EXPECT_EQ(colours_of(alone), c.colours);
+        EXPECT_EQ(fix_sentence(alone), c.sentence);
+    }
+}
+
+CheckRun run;
+Findings found;
+
+// What the fix writes converts to exactly the colours meant, the last carried over to the
+// 256th; the checker finds nothing in it but the note on fewer than 256 colours; and fixing
+// it again changes nothing.
+TEST(FixesTable, FixedTextConvertsToTheColoursAndIsClean) {
+    for (const auto& c : table()) {
+        if (!c.fixed) {
+            continue;
+        }
+        SCOPED_TRACE(c.file);
+        const std::string bytes = read_file(kFixtures / c.file).value();
+        ASSERT_TRUE(read_meant_colours(bytes_of(bytes), bytes.size(), meant, why));
+        unsigned char text[kFixedTextRoom];
+        const std::size_t length = write_fixed_text(meant, text, sizeof text);
+        ASSERT_GT(length, 0u);
+        const std::string fixed(reinterpret_cast<const char*>(text), length);
+
+        const TempDir dir;
+        write_file(dir.path() / "fixed.pal", fixed);
+        std::vector<std::string> command = kEmulator;
+        command.insert(command.end(), {HUEBRIDGE_EXE, "fixed.pal"});
+        const test_support::Result result = test_support::run_program(command, dir.path());
+        EXPECT_EQ(result.status, 0) << result.out;
+        const std::vector<unsigned char> expected = expected_palette(c.colours);
+        EXPECT_EQ(read_file(dir.path() / "fixed.pal.ms"), std::string(expected.begin(), expected.end()));
+
+        begin_check(run);
+        check_piece(run, text, length, true);
+        list_findings(run, found);
+        if (meant.count < kPaletteEntries) {
+            ASSERT_EQ(found.count, 1);
+            EXPECT_EQ(found.items[0].kind, FindingKind::fewer_than_256_colours);
+        } else {
+            EXPECT_EQ(found.count, 0);
+        }
+
+        MeantColours again;
+        ASSERT_TRUE(read_meant_colours(text, length, again, why));
+        EXPECT_EQ(colours_of(again), c.colours);
+        EXPECT_EQ(again.changes, 0u) << fix_sentence(again);
+        EXPECT_EQ(again.source, ColourSource::jasc_pal);
+    }
+}
+
+TEST(FixedText, AsPaintShopProWritesIt) {
+    MeantColours colours;
+    colours.count = 3;
+    const unsigned char rgb[3][3] = {{0, 9, 10}, {99, 100, 255}, {7, 80, 201}};
+    std::copy(&rgb[0][0], &rgb[0][0] + 9, &colours.rgb[0][0]);
+    unsigned char text[kFixedTextRoom];
+    const std::size_t length = write_fixed_text(colours, text, sizeof text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length),
+              "JASC-PAL\r\n0100\r\n3\r\n0 9 10\r\n99 100 255\r\n7 80 201\r\n");
+}
+
+TEST(FixedText, TheLongestFillsItsRoomExactly) {
+    MeantColours colours;
+    colours.count = kMostMeantColours;
+    std::fill(&colours.rgb[0][0], &colours.rgb[0][0] + sizeof colours.rgb, 255);
+    unsigned char text[kFixedTextRoom];
+    EXPECT_EQ(write_fixed_text(colours, text, sizeof text), kFixedTextRoom);
+    EXPECT_EQ(write_fixed_text(colours, text, sizeof text - 1), 0u) << "it says where it does not fit";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text) + kFixedTextRoom - 13, 13), "255 255 255\r\n");
+}
+
+// The rules on inputs too small to be worth a fixture, and those that cross the room a line
+// keeps. No colours expected means a refusal.
+struct RuleCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Colour> colours;
+    Refusal reason;
+    std::uint32_t line;
+};
+
+RuleCase taken(const char* name, std::string bytes, std::vector<Colour> colours) {
+    return {name, std::move(bytes), std::move(colours), Refusal::other_format, 0};
+}
+
+RuleCase refused(const char* name, std::string bytes, Refusal reason, std::uint32_t line = 0) {
+    return {name, std::move(bytes), {}, reason, line};
+}
+
+std::string riff(unsigned version, unsigned count, std::size_t entries, std::uint32_t data_size) {
+    std::string data = {static_cast<char>(version & 0xFF), static_cast<char>(version >> 8),
+                        static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
+    for (std::size_t i = 0; i < entries; ++i) {
+        data += {static_cast<char>(i), static_cast<char>(i * 3), static_cast<char>(i * 7), '\0'};
+    }
+    auto le32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    return "RIFF" + le32(static_cast<std::uint32_t>(12 + data.size())) + "PAL data" + le32(data_size) + data;
+}
+
+std::string of_size(std::string text, std::size_t size, char fill) {
+    text.resize(size, fill);
+    return text;
+}
+
+std::string table_declaring(unsigned count, unsigned transparent) {
+    std::string table(768, '\0');
+    table[0] = '\x10';
+    table += {static_cast<char>(count >> 8), static_cast<char>(count), static_cast<char>(transparent >> 8),
+              static_cast<char>(transparent)};
+    return table;
+}
+
+TEST(FixRules, SmallInputs) {
+    const std::string signature = "JASC-PAL\n0100\n1\n";
+    std::string a_mebibyte = signature + "12 34 56\n";
+    while (a_mebibyte.size() < kMostFixBytes) {
+        a_mebibyte += "# " + std::string(std::min<std::size_t>(70, kMostFixBytes - a_mebibyte.size()), '=') + "\n";
+    }
+    a_mebibyte.resize(kMostFixBytes);
+    const RuleCase cases[] = {
+        // Lines longer than a line keeps.
+        taken("a name past the room", "GIMP Palette\n1 2 3 " + std::string(1000, 'x') + "\n4 5 6\n", {{1, 2, 3}, {4, 5, 6}}),
+        taken("white space past the room", signature + "7 8 9" + std::string(1000, ' ') + "\n", {{7, 8, 9}}),
+        refused("numbers past the room", signature + std::string(300, ' ') + "7 8 9\n", Refusal::line_too_long, 4),
+        refused("a hex colour past the room", std::string(300, ' ') + "#102030\n", Refusal::line_too_long, 1),
+        taken("CR line ends", "JASC-PAL\r0100\r2\r1,2,3\r4,5,6\r", {{1, 2, 3}, {4, 5, 6}}),
+        // The bound on the input.
+        taken("a mebibyte", a_mebibyte, {{12, 34, 56}}),
+        refused("a byte over a mebibyte", a_mebibyte + " ", Refusal::too_large),
+        // Header, lines and numbers.
+        refused("a signature after the version", "JASC-PAL\n0100\nJASC-PAL\n", Refusal::not_a_colour_line, 3),
+        refused("three numbers alone before the colours", "JASC-PAL\n0100\n2\n5\n1 2 3\n", Refusal::not_a_colour_line, 4),
+        refused("two numbers on a line", signature + "1 2\n", Refusal::not_a_colour_line, 4),
+        refused("a number run into a word", signature + "12abc 3 4\n", Refusal::not_a_colour_line, 4),
+        refused("a control character", signature + "1 2 3\a\n", Refusal::control_character, 4),
+        refused("words without a signature", "Colours\n1 2 3\n", Refusal::not_a_palette),
+        refused("a fraction in a GIMP palette", "GIMP Palette\n1 2.5 3\n", Refusal::fraction, 2),
+        taken("zero padding that reads the same in octal", signature + "007 05 00\n", {{7, 5, 0}}),
+        refused("010 beside 0x numbers", signature + "0x10 010 20\n", Refusal::octal_or_decimal, 4),
+        // Four numbers to a colour.
+        taken("a fourth that counts up", "10 20 30 0\n40 50 60 1\n", {{10, 20, 30}, {40, 50, 60}}),
+        refused("a first that counts up from 0", "0 10 20 30\n1 40 50 60\n", Refusal::index_or_alpha, 1),
+        refused("a first that counts up from 1", "1 10 20 30\n2 40 50 60\n", Refusal::index_or_alpha, 1),
+        refused("a first that could be alpha", "255 10 20 30\n255 40 50 60\n", Refusal::index_or_alpha, 1),
+        refused("one colour whose first could be an index", signature + "0 10 20 30\n", Refusal::index_or_alpha, 4),
+        // Hexadecimal lines.
+        refused("#RRGGBBAA", "#10203040\n", Refusal::not_a_colour_line, 1),
+        refused("AARRGGBB, then RRGGBB", "FF102030\n405060\n", Refusal::mixed_lines, 2),
+        // Binary palettes.
+        refused("RIFF of 257 entries", riff(0x300, 257, 257, 4 + 257 * 4), Refusal::too_many_colours),
+        refused("RIFF of another version", riff(0x301, 2, 2, 12), Refusal::bad_riff),
+        refused("RIFF data past its chunk", riff(0x300, 3, 2, 12), Refusal::bad_riff),
+        refused("RIFF chunk past the file", riff(0x300, 2, 2, 13), Refusal::bad_riff),
+        taken("RIFF of two entries", riff(0x300, 2, 2, 12), {{0, 0, 0}, {1, 3, 7}}),
+        refused("a table that declares no colour", table_declaring(0, 0xFFFF), Refusal::bad_table_count),
+        refused("a transparent entry past the count", table_declaring(2, 2), Refusal::bad_table_count),
+        taken("a table of one colour", table_declaring(1, 0xFFFF), {{16, 0, 0}}),
+        refused("a table of printable bytes is text", of_size("", 768, 'q'), Refusal::not_a_palette),
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool taken = read_meant_colours(bytes_of(c.bytes), c.bytes.size(), meant, why);
+        EXPECT_EQ(taken, !c.colours.empty()) << refusal_sentence(why);
+        if (taken) {
+            EXPECT_EQ(colours_of(meant), c.colours);
+        } else {
+            EXPECT_EQ(why.reason, c.reason) << refusal_sentence(why);
+            EXPECT_EQ(why.line, c.line);
+        }
+    }
+}
+
+}  // namespace
