@@ -63,6 +63,22 @@ function(read_part name out)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Sets `out` to the script or style `name` of this folder without its comments and its
+# indentation, which the page need not carry: the sources keep them. Only whole lines of `//`
+# comments go from a script, and only comments without a `*` inside from a style; no line of
+# the scripts is inside a string.
+function(read_compact name out)
+    read_part(${name} text)
+    if(name MATCHES "[.]css$")
+        string(REGEX REPLACE "/[*][^*]*[*]/" "" text "${text}")
+    endif()
+    string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "" text "\n${text}")
+    string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
+    string(REGEX REPLACE "\n\n+" "\n" text "${text}")
+    string(STRIP "${text}" text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # client-zip's script build defines one variable, downloadZip; it stays inside ClientZip.
 read_part(vendor/client-zip/LICENSE.txt zip_licence)
 string(REPLACE "*/" "* /" zip_licence "${zip_licence}")
@@ -85,12 +101,13 @@ math(EXPR deflated_digits "${packed_digits} - 20 - 16")
 string(SUBSTRING "${packed_hex}" 20 ${deflated_digits} deflated_hex)
 hex_to_base64("${deflated_hex}" module_base64)
 
-read_part(page.css style)
-read_part(driver.js driver)
-read_part(colour_grid.js colour_grid)
-read_part(saved_names.js saved_names)
-read_part(page.js page_script)
-set(script "${driver}\n${colour_grid}\n${saved_names}\n${zip_library}\nconst kModuleDeflated = '${module_base64}';\n${page_script}")
+read_compact(page.css style)
+read_compact(driver.js driver)
+read_compact(colour_grid.js colour_grid)
+read_compact(saved_names.js saved_names)
+read_compact(page_reading.js page_reading)
+read_compact(page.js page_script)
+set(script "${driver}\n${colour_grid}\n${saved_names}\n${page_reading}\n${zip_library}\nconst kModuleDeflated = '${module_base64}';\n${page_script}")
 if(script MATCHES "</script" OR style MATCHES "</style")
     message(FATAL_ERROR "the script or the style would end its element early")
 endif()

@@ -1,6 +1,6 @@
-// The page's grid of the 256 colours read: one tab stop for the whole grid, moved by the
-// arrow keys, Home, End or a click, and each swatch's entry and values read out. A plain
-// script for the page.
+// The page's colours of a file: the grid of the 256 colours read, one tab stop moved by the
+// arrow keys, Home, End or a click, each swatch's entry and values read out, and where the
+// colours stand beside the files. A plain script for the page.
 'use strict';
 
 const ColourGrid = (() => {
@@ -14,9 +14,13 @@ const ColourGrid = (() => {
       ` (#${hex(entry.red)}${hex(entry.green)}${hex(entry.blue)})${carried}`;
   }
 
-  // Fills `grid` with its swatches, and returns how to show entries in it; `detail` says
-  // which swatch is focused or under the pointer.
-  function create(grid, detail) {
+  // Fills the grid of `section`, the page's colours, with its swatches, and returns how to show
+  // a file's entries in it and where to put it. Its detail line tells of the swatch focused or
+  // under the pointer, for the eye alone: the focused swatch's name says the same to a screen
+  // reader.
+  function create(section) {
+    const grid = section.querySelector('#grid');
+    const detail = section.querySelector('#detail');
     const swatches = [];
     for (let i = 0; i < 256; ++i) {
       const swatch = document.createElement('button');
@@ -28,22 +32,27 @@ const ColourGrid = (() => {
       swatches.push(swatch);
     }
 
-    function showDetail(event) {
+    // The detail line tells of the focused swatch, and of the one under the pointer while the
+    // keyboard is not in use: a swatch focused from the keyboard keeps it.
+    const keyboardFocus = () => (grid.contains(document.activeElement) && document.activeElement.matches(':focus-visible')
+      ? document.activeElement : null);
+    const tell = (swatch) => {
+      detail.textContent = swatch?.getAttribute('aria-label') ?? '';
+    };
+    grid.addEventListener('focusin', (event) => tell(event.target.closest('.swatch')));
+    grid.addEventListener('mouseover', (event) => {
       const swatch = event.target.closest('.swatch');
-      if (swatch && swatch.getAttribute('aria-label')) {
-        detail.textContent = swatch.getAttribute('aria-label');
+      if (swatch && !keyboardFocus()) {
+        tell(swatch);
       }
-    }
-    grid.addEventListener('focusin', showDetail);
-    grid.addEventListener('mouseover', showDetail);
+    });
     grid.addEventListener('focusout', (event) => {
       if (!grid.contains(event.relatedTarget) && !grid.matches(':hover')) {
-        detail.textContent = '';
+        tell(null);
       }
     });
     grid.addEventListener('mouseleave', () => {
-      const focused = grid.contains(document.activeElement) ? document.activeElement : null;
-      detail.textContent = focused ? focused.getAttribute('aria-label') : '';
+      tell(grid.contains(document.activeElement) ? document.activeElement : null);
     });
 
     // One tab stop for the whole grid: the swatch last moved to, by the keys or by a click.
@@ -87,8 +96,9 @@ const ColourGrid = (() => {
       }
     }
 
-    // Colours the swatches with `entries`, labels each, and returns how many are carried over.
-    function show(entries) {
+    // Colours the swatches with `entries` of the file `name`, labels each, and says how many
+    // are carried over.
+    function show(name, entries) {
       pick(0, 0);
       let carried = 0;
       entries.forEach((entry, i) => {
@@ -97,14 +107,34 @@ const ColourGrid = (() => {
         swatch.classList.toggle('carried', entry.components < 3);
         const label = describe(i, entry);
         swatch.setAttribute('aria-label', label);
-        swatch.title = label;
         carried += entry.components < 3 ? 1 : 0;
       });
       detail.textContent = '';
-      return carried;
+      section.querySelector('#colours-name').textContent = name;
+      section.querySelector('#carried-text').textContent = carried === 0
+        ? 'Every entry was read from the file.'
+        : `${carried} of 256 entries keep values carried over from before: fewer than three numbers were read for them.`;
+      section.querySelector('#carried').classList.toggle('none', carried === 0);
     }
 
-    return { show, pick };
+    // The colours beside the list where the screen is wide, and under the file `item` they are
+    // of where it is narrow, so that they are in view without scrolling past the files before
+    // them; back in their place with no item.
+    const home = section.parentElement;
+    const wide = matchMedia('(min-width: 60rem)');
+    let under = null;
+    function place(item) {
+      under = item;
+      const focused = section.contains(document.activeElement) ? document.activeElement : null;
+      const parent = item && !wide.matches ? item : home;
+      if (section.parentElement !== parent) {
+        parent.append(section);
+        focused?.focus({ preventScroll: true });
+      }
+    }
+    wide.addEventListener('change', () => place(under));
+
+    return { show, pick, place };
   }
 
   return { create };

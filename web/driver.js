@@ -57,26 +57,27 @@ const HueBridge = (() => {
     }
 
     // `pieces` is an async iterable of Uint8Array. Stops taking pieces, and closes the
-    // iterable, as soon as the palette and its findings are complete. `bytesRead` counts the
-    // bytes the conversion read, up to where the reading stopped; `bytesFetched` those taken
-    // from the file, which the findings may look past that.
+    // iterable, as soon as the palette and its findings are complete, or when anything fails on
+    // the way. `bytesRead` counts the bytes the conversion read, up to where the reading
+    // stopped; `bytesFetched` those taken from the file, which the findings may look past that.
     async function convert(pieces) {
       module.begin();
       const iterator = pieces[Symbol.asyncIterator]();
-      let complete = false;
+      let ended = false;
       let bytesFetched = 0;
       try {
-        while (!complete) {
+        for (let complete = false; !complete;) {
           const { value, done } = await iterator.next();
           if (done) {
-            complete = push(new Uint8Array(0), true);
+            ended = true;
+            push(new Uint8Array(0), true);
             break;
           }
           bytesFetched += value.length;
           complete = push(value, false);
         }
       } finally {
-        if (complete && typeof iterator.return === 'function') {
+        if (!ended && typeof iterator.return === 'function') {
           await iterator.return();
         }
       }
@@ -89,24 +90,19 @@ const HueBridge = (() => {
     return { convert, memorySize };
   }
 
-  // A moment's wait, where timers run on time: in a hidden page they may wait a second.
-  const gather = () => new Promise((resolve) => {
-    if (typeof document !== 'undefined' && document.visibilityState === 'visible') {
-      setTimeout(resolve, 1);
-    } else {
-      resolve();
-    }
-  });
+  const changed = () => Object.assign(new Error('the file changed while it was read'), { changed: true });
 
-  // The pieces of a Blob or File as it streams in. Each piece is read into the same buffer,
-  // which the consumer has copied before it asks for the next, so a file of any size costs
-  // the page one piece of memory. A short piece with more of the file to come means it arrives
-  // more slowly than it is read: asked again at once, Chromium answers with the next 64 KiB or
-  // so, each answer leaving it a buffer to collect (a 4 GiB file read so raised the tab by 80
-  // MiB), so the next read waits a moment for a larger piece to gather. Once `signal` aborts,
-  // the stream is cancelled and a read still pending is given up, even one that would never
-  // settle.
-  async function* pieces(blob, pieceSize = 1 << 20, signal = undefined) {
+  // The pieces of a Blob or File as it streams in, each a whole `pieceSize` but the last. Each
+  // piece is read into the same buffer, which the consumer has copied before it asks for the
+  // next, so a file of any size costs the page one piece of memory; and each read waits for
+  // its piece to fill, so that Chromium is asked as seldom as it can be, in a hidden tab as in
+  // a visible one (a read answered with whatever has arrived leaves it a buffer to collect for
+  // each 64 KiB or so). `size` is the file's size as it was chosen: a stream that ends short of
+  // it or runs past it, or a file that the browser no longer reads as the one chosen, changed
+  // while it was read, and the bytes are not the file's. The stream is cancelled however the
+  // reading ends; once `signal` aborts, a read still pending is given up, even one that would
+  // never settle.
+  async function* pieces(blob, pieceSize = 1 << 20, signal = undefined, size = blob.size) {
     const stream = blob.stream();
     let reader;
     try {
@@ -116,33 +112,52 @@ const HueBridge = (() => {
       reader = stream.getReader();
     }
     const filling = reader instanceof ReadableStreamBYOBReader;
-    const abandoned = new Promise((_, reject) => {
-      signal?.addEventListener('abort', () => {
-        reject(signal.reason);
-        reader.cancel().catch(() => {});
-      }, { once: true });
+    // The read in progress, made to fail at once when `signal` aborts. One promise that never
+    // settles, raced against each read, would keep every read's result for as long as it lives.
+    let giveUp = () => {};
+    signal?.addEventListener('abort', () => {
+      giveUp(signal.reason);
+      reader.cancel().catch(() => {});
+    }, { once: true });
+    const settled = (read) => new Promise((resolve, reject) => {
+      giveUp = reject;
+      read.then(resolve, reject);
     });
-    abandoned.catch(() => {});
     let buffer = new ArrayBuffer(pieceSize);
-    let left = blob.size;
+    let read = 0;
+    let failed = false;
     try {
       for (;;) {
         signal?.throwIfAborted();
-        const read = filling ? reader.read(new Uint8Array(buffer, 0, pieceSize)) : reader.read();
-        const { value, done } = await Promise.race([read, abandoned]);
+        const next = filling
+          ? reader.read(new Uint8Array(buffer, 0, pieceSize), { min: pieceSize }) : reader.read();
+        const { value, done } = await settled(next);
+        // The last piece may come with the end, when the stream closes before it is whole.
+        read += value?.length ?? 0;
+        if (read > size || (done && read !== size)) {
+          throw changed();
+        }
+        if (value?.length > 0) {
+          yield value;
+          buffer = value.buffer;
+        }
         if (done) {
           return;
         }
-        left -= value.length;
-        yield value;
-        buffer = value.buffer;
-        if (filling && value.length < pieceSize && left > 0) {
-          await gather();
-        }
       }
+    } catch (error) {
+      failed = true;
+      throw error;
     } finally {
       if (!signal?.aborted) {
-        await reader.cancel();
+        await reader.cancel().catch(() => {});
+        // A stream, once open, reads on whatever is done to the file and ends at the length the
+        // file had then; so the file is asked for again as it is now, where the consumer stopped
+        // early too. Chromium refuses a file whose size or time changed since it was chosen,
+        // which is how a file grown or written over is told.
+        if (!failed && await blob.slice(0, 1).arrayBuffer().then(() => false, () => true)) {
+          throw changed();
+        }
       }
     }
   }

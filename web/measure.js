@@ -1,10 +1,12 @@
 // Measures the page for docs/performance.md, by hand, never as a test: its size, the time from
 // a file chosen to the swatches shown, the module's conversion time, and, against a small
-// palette, the memory and time that large files take: a 4 GiB sparse file, and 1 GiB of one
-// token, of NUL bytes and of one number's digits. Each large file's download is compared with
-// the command line's output. Run from the top directory after the web build:
+// palette, the memory and time that large files take: sparse files of 4 GiB and of 16 GiB, the
+// second in a visible tab and in a hidden one, and 1 GiB of one token, of NUL bytes and of one
+// number's digits. Each large file's download is compared with the command line's output. Run
+// from the top directory after the web build:
 //   node web/measure.js build/web [HUEBRIDGE]
 // HUEBRIDGE is the command line to compare with; the web build's own native build by default.
+// HUEBRIDGE_MEASURE_ONLY, a regular expression, keeps the large files whose names it matches.
 // The large files are made in a temporary directory, one at a time, and removed.
 'use strict';
 
@@ -87,7 +89,8 @@ function rendererPeak(browser) {
 async function choose(page, file) {
   const before = await page.evaluate(() => Number(document.body.dataset.run || 0));
   await (await page.$('#file')).uploadFile(file);
-  await page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout: 600000 }, before);
+  // Watched for changes, not at each frame: a hidden tab draws none.
+  await page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout: 600000, polling: 'mutation' }, before);
 }
 
 async function inChromium() {
@@ -126,11 +129,18 @@ async function inChromium() {
   return { times, problems, inPage };
 }
 
-// A fresh browser for each file, so that each peak is that file's alone. Returns the peak, the
-// time, the longest task, the page's sentence and the bytes it downloads.
-async function peakFor(file) {
+// A fresh browser for each file, so that each peak is that file's alone; with `hidden`, another
+// tab is in front while the page reads. Returns the peak, the time, the longest task, the
+// page's sentence and the bytes it downloads.
+async function peakFor(file, hidden = false) {
   const chromium = await launch();
   const page = await openPage(chromium.browser, pageFile, []);
+  if (hidden) {
+    await (await chromium.browser.newPage()).bringToFront();
+    if (await page.evaluate(() => document.visibilityState) !== 'hidden') {
+      throw new Error('the page is not hidden behind the other tab');
+    }
+  }
   const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
   const session = await chromium.browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
@@ -156,6 +166,7 @@ async function peakFor(file) {
   const longest = await page.evaluate(() => window.longest);
   const stop = await page.evaluate(() => document.querySelector('#files .stop').textContent);
   const peak = rendererPeak(chromium.browser);
+  await page.bringToFront();
   await page.click('#files a.download');
   if (await downloaded !== 'completed') {
     throw new Error(`the download of ${file} did not complete`);
@@ -188,6 +199,9 @@ const gibibyte = 1 << 30;
 const afterSignature = typical.subarray(typical.indexOf('\r\n'));
 const largeFiles = [
   ['4 GiB sparse file', (file) => execFileSync('truncate', ['-s', '4G', file])],
+  ['16 GiB sparse file', (file) => execFileSync('truncate', ['-s', '16G', file])],
+  ['16 GiB sparse file, hidden tab', (file) => execFileSync('truncate', ['-s', '16G', file]), { hidden: true }],
+  ['64 GiB sparse file, hidden tab', (file) => execFileSync('truncate', ['-s', '64G', file]), { hidden: true }],
   ['1 GiB of one token, then the palette', (file) => {
     const out = fs.openSync(file, 'w');
     writeRun(out, 'A', gibibyte);
@@ -246,14 +260,21 @@ async function main() {
 
   // A fresh module for each file, so that its memory is that file's alone.
   const fresh = async () => HueBridge.load(fs.readFileSync(moduleFile));
-  const small = await peakFor(typicalFile);
-  let allSame = report('3 KB palette', small, await moduleFor(await fresh(), typicalFile), nativeOutput(typicalFile));
-  const baseline = small.peak;
-  for (const [name, make] of largeFiles) {
+  // The small palette in each kind of tab, which the large files of that kind are measured against.
+  const baseline = {};
+  let allSame = true;
+  for (const hidden of [false, true]) {
+    const small = await peakFor(typicalFile, hidden);
+    allSame = report(`3 KB palette${hidden ? ', hidden tab' : ''}`, small, await moduleFor(await fresh(), typicalFile),
+      nativeOutput(typicalFile)) && allSame;
+    baseline[hidden] = small.peak;
+  }
+  const only = new RegExp(process.env.HUEBRIDGE_MEASURE_ONLY ?? '');
+  for (const [name, make, { hidden = false } = {}] of largeFiles.filter(([name]) => only.test(name))) {
     const file = path.join(work, 'large.pal');
     make(file);
     const expected = nativeOutput(file);
-    allSame = report(name, await peakFor(file), await moduleFor(await fresh(), file), expected, baseline) && allSame;
+    allSame = report(name, await peakFor(file, hidden), await moduleFor(await fresh(), file), expected, baseline[hidden]) && allSame;
     fs.rmSync(file);
   }
   fs.rmSync(work, { recursive: true, force: true });

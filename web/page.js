@@ -2,9 +2,11 @@
 // its sentence, and shows the colours of the one selected. A new choice replaces the one before.
 (() => {
   const $ = (id) => document.getElementById(id);
+  // Without this script the page shows only that it needs one.
+  $('app').hidden = false;
   const input = $('file');
   const drop = $('drop');
-  const grid = ColourGrid.create($('grid'), $('detail'));
+  const colours = ColourGrid.create($('colours'));
 
   // Text with file names in it; each name is isolated, so that no name reorders the words around it.
   const named = (name) => {
@@ -13,6 +15,8 @@
     return bdi;
   };
   const say = (element, ...parts) => element.replaceChildren(...parts);
+  // Words for a screen reader alone.
+  const unseen = (text) => Object.assign(document.createElement('span'), { className: 'unseen', textContent: text });
 
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
   const sentence = (text) => text.charAt(0).toUpperCase() + text.slice(1) + '.';
@@ -51,6 +55,7 @@
   function clearResults() {
     urls.forEach((url) => URL.revokeObjectURL(url));
     urls = [];
+    colours.place(null);
     $('result').hidden = true;
     $('files').replaceChildren();
     $('all').hidden = true;
@@ -64,12 +69,8 @@
     for (const other of $('files').children) {
       other.classList.toggle('selected', other === item);
     }
-    $('colours-name').textContent = name;
-    const carried = grid.show(result.entries);
-    $('carried-text').textContent = carried === 0
-      ? 'Every entry was read from the file.'
-      : `${carried} of 256 entries keep values carried over from before: fewer than three numbers were read for them.`;
-    $('carried').classList.toggle('none', carried === 0);
+    colours.show(name, result.entries);
+    colours.place(item);
   }
 
   // The sentence beside a download whose name Chromium changes.
@@ -86,7 +87,7 @@
   // Each finding set apart by an icon and a word as well as a colour; one that concerns entries
   // picks them out in the grid when its place is chosen.
   const kIcon = { error: '\u2716', warning: '\u26a0', note: '\u2139' };
-  function listFindings(list, findings, choose) {
+  function listFindings(list, findings, choose, whose) {
     for (const finding of findings) {
       const item = document.createElement('li');
       item.className = `finding ${finding.severity}`;
@@ -106,19 +107,24 @@
         place.type = 'button';
         const entries = finding.firstEntry === finding.lastEntry
           ? `entry ${finding.firstEntry}` : `entries ${finding.firstEntry} to ${finding.lastEntry}`;
-        place.setAttribute('aria-label', `line ${finding.line}, column ${finding.column}: show ${entries}`);
+        // Named by its file and its finding, whose sentence it then says in place of the text beside it.
+        place.setAttribute('aria-label', `line ${finding.line}, column ${finding.column} of ${whose}: ${finding.sentence}; show ${entries}`);
         place.addEventListener('click', () => choose(finding.firstEntry, finding.lastEntry));
       }
       const text = document.createElement('span');
       text.className = 'sentence';
       text.textContent = finding.sentence;
+      if (finding.firstEntry > 0) {
+        text.setAttribute('aria-hidden', 'true');
+      }
       item.append(mark, ' ', severity, ' ', place, ': ', text);
       list.append(item);
     }
     list.hidden = findings.length === 0;
   }
 
-  function listConverted(name, result) {
+  // `which` tells this file from others of the same name in its controls' names, or is empty.
+  function listConverted(name, result, which) {
     const item = $('file-item').content.firstElementChild.cloneNode(true);
     const output = `${name}.ms`;
     const offered = SavedNames.forDownload(output);
@@ -126,22 +132,31 @@
     item.querySelector('.stop').textContent = result.summary;
     listFindings(item.querySelector('.findings'), result.findings, (first, last) => {
       select(item, name, result);
-      grid.pick(first, last);
-    });
+      colours.pick(first, last);
+    }, `${name}${which}`);
     const anchor = item.querySelector('.download');
     link(anchor, new Blob([result.palette], { type: 'application/octet-stream' }));
     anchor.download = offered.offered;
     anchor.querySelector('bdi').textContent = output;
     // The file is no palette, but the command line would still write this.
     if (result.findings.some((f) => f.severity === 'error')) {
-      anchor.firstChild.textContent = 'Download what the command line writes, ';
+      anchor.append(' anyway: these are not the file\'s colours');
+    }
+    item.querySelector('.pick bdi').textContent = name;
+    if (which) {
+      anchor.append(unseen(which));
+      item.querySelector('.pick .unseen').append(which);
     }
     item.querySelector('.size').textContent = `(${bytes(result.palette.length)})`;
     if (offered.change) {
       say(item.querySelector('.saved-as'), ...savedAs(offered));
       item.querySelector('.saved-as').hidden = false;
     }
-    item.querySelector('.pick').addEventListener('click', () => select(item, name, result));
+    item.querySelector('.pick').addEventListener('click', () => {
+      select(item, name, result);
+      // Moved under the file on a narrow screen, they may start below the window's edge.
+      $('colours').scrollIntoView({ block: 'nearest' });
+    });
     $('files').append(item);
     return item;
   }
@@ -159,8 +174,11 @@
   // What went wrong, in a user's words.
   function failure(taken, error) {
     const name = named(taken.file.name);
-    if (taken.folder) {
+    if (error.folder) {
       return [name, ' is a folder, not a file.'];
+    }
+    if (error.changed) {
+      return ['The file ', name, ' changed while it was read; choose it again.'];
     }
     if (error.reading) {
       return ['The file ', name, ' could not be read from disk: it may have been moved, removed or changed since it was chosen.'];
@@ -168,49 +186,34 @@
     return ['Something went wrong inside the page while converting ', name, ` (${error.message}).`];
   }
 
-  // A turn of the event loop, without the delay a timer would add.
-  function breather() {
-    if (globalThis.scheduler && typeof scheduler.yield === 'function') {
-      return scheduler.yield();
-    }
-    return new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = resolve;
-      channel.port2.postMessage(null);
-    });
-  }
-
-  // The file's pieces, for as long as its choice is the latest. A piece that comes after a
-  // later choice never reaches the converter, which that choice now uses.
-  async function* pieces(file, signal) {
-    let read = 0;
-    const stream = HueBridge.pieces(file, undefined, signal);
-    for (;;) {
-      let next;
-      try {
-        next = await stream.next();
-      } catch (error) {
-        signal.throwIfAborted();
-        throw Object.assign(error, { reading: true });
-      }
-      signal.throwIfAborted();
-      if (next.done) {
-        return;
-      }
-      read += next.value.length;
-      // Large files take a moment; say how far the reading is.
-      if (file.size > (16 << 20)) {
-        say($('status'), 'Reading ', named(file.name), `… ${Math.floor((100 * read) / file.size)}%`);
-      }
-      yield next.value;
-      // Pieces already read come back without a pause; this lets the page answer between them.
-      await breather();
-      signal.throwIfAborted();
-    }
-  }
-
   let latest = null;
   let runs = 0;
+
+  // What the file input says it took: the names, up to a few.
+  function took(names) {
+    const shown = names.length > 4 ? names.slice(0, 3) : names;
+    return ['Taken: ', ...shown.flatMap((name, i) => [i === 0 ? '' : ', ', named(name)]),
+      ...(shown.length < names.length ? [` and ${names.length - shown.length} more`] : [])];
+  }
+
+  // For the controls of each file whose name comes more than once: which of them it is.
+  function which(names) {
+    return names.map((name, i) => (names.indexOf(name) === names.lastIndexOf(name) ? '' : `, file ${i + 1} of ${names.length}`));
+  }
+
+  // How far the reading is, shown and never announced: the status speaks only as the reading
+  // starts and when it ends.
+  function progress(i, count, file) {
+    const which = count > 1 ? [`File ${i + 1} of ${count}: `, named(file.name)] : [];
+    // Large files take a moment; say how much of them is read.
+    const large = file.size > (16 << 20);
+    say($('progress'), ...which);
+    return (read) => {
+      if (large) {
+        say($('progress'), ...(which.length > 0 ? which : [named(file.name)]), ` ${Math.floor((100 * read) / file.size)}%`);
+      }
+    };
+  }
 
   // Converts the files of one choice in order, unless a later choice comes first.
   async function take(taken) {
@@ -220,10 +223,9 @@
     const { signal } = choice;
     clearResults();
     const names = taken.map(({ file }) => file.name);
-    say($('taken'), ...names.flatMap((name, i) => [i === 0 ? 'Taken: ' : ', ', named(name)]));
-    say($('status'), ...(taken.length === 1
-      ? ['Took ', named(names[0]), '.']
-      : [`Took ${taken.length} files: `, ...names.flatMap((name, i) => [i === 0 ? '' : ', ', named(name)]), '.']));
+    say($('taken'), ...took(names));
+    say($('status'), ...(taken.length === 1 ? ['Reading ', named(names[0]), '…'] : [`Reading ${taken.length} files…`]));
+    say($('progress'));
 
     let converter;
     try {
@@ -233,17 +235,14 @@
     }
     const done = [];
     const failed = [];
-    for (const one of taken) {
+    const told = which(names);
+    for (const [i, one] of taken.entries()) {
       if (signal.aborted) {
         return;
       }
-      say($('status'), 'Reading ', named(one.file.name), '…');
       try {
-        if (one.folder) {
-          throw new Error('a folder');
-        }
-        const result = await converter.convert(pieces(one.file, signal));
-        const item = listConverted(one.file.name, result);
+        const result = await converter.convert(PageReading.pieces(one, signal, progress(i, taken.length, one.file)));
+        const item = listConverted(one.file.name, result, told[i]);
         done.push({ name: one.file.name, result, item });
       } catch (error) {
         if (signal.aborted) {
@@ -254,6 +253,7 @@
         listFailed(message);
       }
     }
+    say($('progress'));
 
     if (done.length > 0) {
       select(done[0].item, done[0].name, done[0].result);
@@ -280,10 +280,12 @@
     document.body.dataset.run = String(++runs);
   }
 
-  // One zip of every file converted, each under the name the command line would write.
+  // One zip of every file converted, each under the name the command line would write, made a
+  // plain file name that no other entry has.
   async function offerZip(done, signal) {
-    const zip = await ClientZip.downloadZip(done.map(({ name, result }) => ({
-      name: `${name}.ms`, input: result.palette, lastModified: new Date(),
+    const names = SavedNames.forZip(done.map(({ name }) => `${name}.ms`));
+    const zip = await ClientZip.downloadZip(done.map(({ result }, i) => ({
+      name: names[i], input: result.palette, lastModified: new Date(),
     }))).blob();
     if (signal.aborted) {
       return;
@@ -294,39 +296,5 @@
     $('all').hidden = false;
   }
 
-  input.addEventListener('change', () => {
-    if (input.files.length > 0) {
-      take([...input.files].map((file) => ({ file, folder: false })));
-    }
-    // The same files chosen again are a change too.
-    input.value = '';
-  });
-
-  // Files dropped anywhere are taken, never opened by the browser in place of the page.
-  let depth = 0;
-  document.addEventListener('dragenter', (event) => {
-    event.preventDefault();
-    drop.classList.toggle('over', ++depth > 0);
-  });
-  document.addEventListener('dragleave', () => {
-    drop.classList.toggle('over', --depth > 0);
-  });
-  document.addEventListener('dragover', (event) => event.preventDefault());
-  document.addEventListener('drop', (event) => {
-    event.preventDefault();
-    depth = 0;
-    drop.classList.remove('over');
-    if (input.disabled || !event.dataTransfer) {
-      return;
-    }
-    // A folder comes as a File too; only its entry tells it apart.
-    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
-    const taken = items.map((item) => ({
-      file: item.getAsFile(),
-      folder: Boolean(item.webkitGetAsEntry?.()?.isDirectory),
-    })).filter(({ file }) => file);
-    if (taken.length > 0) {
-      take(taken);
-    }
-  });
+  PageReading.listen(input, drop, take);
 })();

@@ -41,7 +41,7 @@ async function downloadsCommandLineBytes(inputs) {
     assert.equal(listed.name, input.name, what);
     assert.equal(listed.download, `${input.name}.ms`, what);
     const error = input.findings.some((line) => line.includes(': error: '));
-    assert.equal(listed.linkText, `Download ${error ? 'what the command line writes, ' : ''}${input.name}.ms`, what);
+    assert.equal(listed.linkText, `Download ${input.name}.ms${error ? ' anyway: these are not the file\'s colours' : ''}`, what);
     assert.match(listed.href, /^blob:/, what);
     assert.equal(shown.coloursOf, input.name, what);
     assert.equal(shown.zip, null, what);
@@ -235,7 +235,7 @@ test('the page shows the findings of the shared table, as the checker prints the
       assert.match(status, /bytes? read\. The colours are read as the file writes them\.$/, c.name);
     }
     const error = shown.some((f) => f.severity === 'error');
-    assert.equal(files[0].linkText, `Download ${error ? 'what the command line writes, ' : ''}${c.name}.ms`, c.name);
+    assert.equal(files[0].linkText, `Download ${c.name}.ms${error ? ' anyway: these are not the file\'s colours' : ''}`, c.name);
   }
   assert.deepEqual(session.problems, []);
 });

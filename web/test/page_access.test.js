@@ -1,14 +1,17 @@
 // The page for every reader, in headless Chromium: names cannot turn the page's words around,
-// the policy stops inline script, the swatches work from the keyboard with a ring that shows on
-// any colour, a choice is announced, and the page fits any width in at most 64 KiB.
+// the policy stops inline script, axe-core finds nothing, what says something stands out in
+// light and dark mode, every control is named apart under an outline of headings, the page
+// asks for JavaScript where it has none, and it is one file of at most 64 KiB.
 'use strict';
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { openSession } = require('./browser.js');
-const { environment, crafted, withNativeOutputs, craftedInput, namedInput } = require('./support.js');
+const { environment, crafted, header, palette, withNativeOutputs, craftedInput, namedInput } = require('./support.js');
+const { contrast } = require('./colours.js');
 
 const pageFile = environment('HUEBRIDGE_PAGE');
 let session;
@@ -104,125 +107,199 @@ test('the policy runs the page\'s one script and no inline handler, form or base
   assert.deepEqual(session.problems, []);
 });
 
-test('the swatches are reached and read out from the keyboard, and a click moves the tab stop', async () => {
-  await session.choose(craftedInput('short.pal').file);
-  // Away from the grid, so that no swatch under the pointer describes itself instead.
-  await session.page.mouse.move(0, 0);
-  await session.page.focus('#grid [data-entry="0"]');
-  await session.page.keyboard.press('ArrowRight');
-  await session.page.keyboard.press('ArrowDown');
-  const state = () => session.page.evaluate(() => ({
-    entry: document.activeElement.dataset.entry,
-    tabbable: [...document.querySelectorAll('#grid [tabindex="0"]')].map((s) => s.dataset.entry),
-    detail: document.getElementById('detail').textContent,
-  }));
-  let focused = await state();
-  assert.equal(focused.entry, '17');
-  assert.deepEqual(focused.tabbable, ['17']);
-  assert.match(focused.detail, /^Entry 18 of 256: red \d+, green \d+, blue \d+ \(#[0-9A-F]{6}\), all components carried over$/);
-  await session.page.keyboard.press('End');
-  assert.equal((await state()).entry, '255');
-
-  await session.page.click('#grid [data-entry="40"]');
-  await session.page.keyboard.press('Tab');
-  await session.page.keyboard.down('Shift');
-  await session.page.keyboard.press('Tab');
-  await session.page.keyboard.up('Shift');
-  focused = await state();
-  assert.equal(focused.entry, '40');
-  assert.deepEqual(focused.tabbable, ['40']);
-  assert.deepEqual(session.problems, []);
-});
-
-// The contrast ratio of two colours, as WCAG defines it.
-function contrast(a, b) {
-  const luminance = (rgb) => {
-    const [r, g, b] = rgb.map((c) => { const s = c / 255; return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4; });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  };
-  const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-  return (high + 0.05) / (low + 0.05);
-}
-
-test('the focus ring stands out from white, black and pure blue swatches', async () => {
-  const input = namedInput('ring.pal', Buffer.from('JASC-PAL\n0100\n3\n255 255 255\n0 0 0\n0 0 255\n'));
-  await session.choose(input.file);
-  await session.page.setViewport({ width: 760, height: 900 });
-  await session.page.focus('#grid [data-entry="0"]');
-  // The screenshots are decoded in a blank page, where no policy forbids it.
-  const blank = await session.browser.newPage();
-  await session.page.bringToFront();
-  for (const [entry, colour] of [[0, [255, 255, 255]], [1, [0, 0, 0]], [2, [0, 0, 255]]]) {
-    if (entry > 0) {
-      await session.page.keyboard.press('ArrowRight');
-    }
-    const box = await session.page.evaluate(() => {
-      const r = document.activeElement.getBoundingClientRect();
-      return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
-    });
-    // The screenshot is taken a few pixels beyond the swatch, where the ring is drawn.
-    const margin = 6;
-    const shot = await session.page.screenshot({
-      clip: { x: box.x - margin, y: box.y - margin, width: box.width + 2 * margin, height: box.height + 2 * margin },
-      encoding: 'base64', type: 'png',
-    });
-    const pixels = await blank.evaluate(async (png, margin) => {
-      const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
-      const canvas = new OffscreenCanvas(image.width, image.height);
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      const y = Math.floor(image.height / 2);
-      const at = (x) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)];
-      // One and three pixels out from the swatch's left edge: the light ring, then the dark one.
-      return { inner: at(margin - 1), outer: at(margin - 3), swatch: at(margin + 4) };
-    }, shot, margin);
-    assert.deepEqual(pixels.swatch, colour, `entry ${entry}`);
-    const best = Math.max(contrast(pixels.inner, colour), contrast(pixels.outer, colour));
-    assert.ok(best >= 3, `entry ${entry}: ring ${JSON.stringify(pixels)} contrasts ${best.toFixed(2)}`);
-    assert.ok(contrast(pixels.inner, pixels.outer) >= 3, `entry ${entry}: the two rings ${JSON.stringify(pixels)}`);
-  }
-  await blank.close();
-  await session.page.bringToFront();
-  assert.deepEqual(session.problems, []);
-});
-
-test('a choice is announced, and the file input says what it took', async () => {
-  const input = craftedInput('full.pal');
-  await session.choose(input.file);
-  const said = await session.page.evaluate(() => ({
-    live: document.getElementById('status').getAttribute('aria-live'),
-    status: document.getElementById('status').textContent,
-    description: document.getElementById(document.getElementById('file').getAttribute('aria-describedby')).textContent,
-  }));
-  assert.deepEqual(said, { live: 'polite', status: said.status, description: 'Taken: full.pal' });
-  assert.match(said.status, /^Converted full\.pal: /);
-  assert.deepEqual(session.problems, []);
-});
-
-test('the page fits any width, and a screenshot of it is saved', async () => {
-  const vga = fs.readFileSync(path.join(environment('HUEBRIDGE_EXAMPLES'), 'vga16.pal'));
-  const [one, two] = withNativeOutputs([{ name: 'vga16.pal', bytes: vga }, crafted.find((c) => c.name === 'full.pal')]);
-  // A long name without a break, and one that Chromium saves otherwise, beside them.
-  const long = namedInput(`${'n'.repeat(200)}.pal`, vga);
-  const renamed = namedInput('a:b*c.pal', vga);
-  await session.choose([one.file, long.file, renamed.file]);
-  for (const width of [320, 480, 800, 1280]) {
-    await session.page.setViewport({ width, height: 900 });
-    const overflow = await session.page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-    assert.ok(overflow <= 0, `${overflow} pixels too wide at ${width}`);
-  }
-  await session.choose([one.file, two.file]);
-  await session.page.setViewport({ width: 760, height: 900 });
-  await session.page.mouse.move(0, 0);
-  await session.page.evaluate(() => document.activeElement.blur());
-  await session.page.screenshot({ path: environment('HUEBRIDGE_SCREENSHOT'), fullPage: true });
-  assert.deepEqual(session.problems, []);
-});
-
 test('the page is one file of at most 64 KiB that asks for nothing, and keeps its zip library\'s licence', () => {
   const html = fs.readFileSync(pageFile, 'utf8');
   assert.ok(Buffer.byteLength(html) <= 64 * 1024, `${Buffer.byteLength(html)} bytes`);
   assert.doesNotMatch(html, /\b(src|href)=["'](?!["'])/);
   assert.doesNotMatch(html, /https?:\/\//);
   assert.match(html, /client-zip [\d.]+, MIT licence:\nCopyright 2020 David Junger\n[\s\S]*Permission is hereby granted/);
+});
+
+// Files chosen together that show every kind of item and finding: an error, a warning, a note
+// whose place picks out entries, two findings at one place, two files of one name, a folder.
+function showcase() {
+  const findings = environment('HUEBRIDGE_FINDINGS');
+  const two = namedInput('two at one place.pal', Buffer.from('JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n0400 5 6\r\n7 8 9\r\n'));
+  const [first, second] = withNativeOutputs([crafted[0], crafted[2]].map(({ bytes }) => ({ name: 'palette.pal', bytes })));
+  const folder = path.join(path.dirname(two.file), 'sprites');
+  fs.mkdirSync(folder, { recursive: true });
+  return [path.join(findings, 'commas.pal'), path.join(findings, 'bmp.bmp'), path.join(findings, 'sixteen.pal'),
+    two.file, first.file, second.file, folder];
+}
+
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+test('axe-core finds nothing after a conversion with findings, in light and dark mode', async (t) => {
+  await session.choose(showcase());
+  assert.equal((await session.shown()).files.length, 7);
+  await session.page.evaluate(axeSource);
+  for (const scheme of ['light', 'dark']) {
+    await t.test(scheme, async () => {
+      await session.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      const violations = await session.page.evaluate(async () => (await axe.run(document)).violations
+        .map((v) => ({ rule: v.id, where: v.nodes.map((n) => n.target.join(' ')).slice(0, 5) })));
+      assert.deepEqual(violations, []);
+    });
+  }
+  await session.page.emulateMediaFeatures([]);
+  assert.deepEqual(session.problems, []);
+});
+
+test('every icon and border that says something stands out 3:1 from what is beside it, in light and dark mode', async (t) => {
+  await session.choose(showcase());
+  for (const scheme of ['light', 'dark']) {
+    await t.test(scheme, async () => {
+      await session.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await session.page.focus('#file');
+      const measured = await session.page.evaluate(() => {
+        // Each colour laid over the backgrounds it stands on, from the page's down to its own.
+        const canvas = new OffscreenCanvas(1, 1).getContext('2d', { willReadFrequently: true });
+        const paint = (colours) => {
+          canvas.fillStyle = '#fff';
+          canvas.fillRect(0, 0, 1, 1);
+          for (const colour of colours) {
+            canvas.fillStyle = colour;
+            canvas.fillRect(0, 0, 1, 1);
+          }
+          return [...canvas.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+        };
+        const under = (element) => (element ? [...under(element.parentElement), getComputedStyle(element).backgroundColor] : []);
+        // A border against what is outside it and inside it; an icon or an outline set off
+        // from its element against what it stands on.
+        const kinds = {
+          border: (e, p) => [paint([...under(e), getComputedStyle(e)[p]]), [paint(under(e.parentElement)), paint(under(e))]],
+          icon: (e, p) => [paint([...under(e), getComputedStyle(e)[p]]), [paint(under(e))]],
+          outline: (e, p) => [paint([...under(e.parentElement), getComputedStyle(e)[p]]), [paint(under(e.parentElement))]],
+        };
+        const unsupported = document.getElementById('unsupported');
+        unsupported.hidden = false;
+        const found = [
+          ['.finding.error', 'borderLeftColor', 'border'], ['.finding.error .icon', 'color', 'icon'],
+          ['.finding.warning', 'borderLeftColor', 'border'], ['.finding.warning .icon', 'color', 'icon'],
+          ['.finding.note', 'borderLeftColor', 'border'], ['.file.selected', 'borderTopColor', 'border'],
+          ['.file.failed', 'borderTopColor', 'border'], ['.pick[aria-pressed="true"]', 'borderTopColor', 'border'],
+          ['.pick[aria-pressed="false"]', 'borderTopColor', 'border'], ['.drop', 'borderTopColor', 'border'],
+          ['.drop', 'outlineColor', 'outline'], ['#unsupported', 'borderTopColor', 'border'],
+        ].map(([selector, property, kind]) => [`${selector} ${property}`, ...kinds[kind](document.querySelector(selector), property)]);
+        unsupported.hidden = true;
+        return found;
+      });
+      for (const [what, colour, against] of measured) {
+        for (const backdrop of against) {
+          const ratio = contrast(colour, backdrop);
+          assert.ok(ratio >= 3, `${scheme}: ${what} ${JSON.stringify(colour)} on ${JSON.stringify(backdrop)}: ${ratio.toFixed(2)}`);
+        }
+      }
+    });
+  }
+  await session.page.emulateMediaFeatures([]);
+  assert.deepEqual(session.problems, []);
+});
+
+test('headings go h1, then h2 for each file; every control has a name of its own, and no title repeats one', async () => {
+  await session.choose(showcase());
+  const outline = await session.page.evaluate(() => [...document.querySelectorAll('h1, h2, h3, h4, h5, h6')]
+    .filter((h) => h.checkVisibility()).map((h) => `${h.tagName} ${h.closest('.file') && h.matches('.name') ? 'file' : h.textContent}`));
+  assert.deepEqual(outline.filter((h) => !h.startsWith('H2 Colours of')),
+    ['H1 huebridge', ...Array(6).fill('H2 file')]);
+  assert.equal(outline.filter((h) => h.startsWith('H2 Colours of')).length, 1);
+
+  const controls = [];
+  const walk = (node) => {
+    if (['button', 'link', 'textbox', 'checkbox'].includes(node.role) || node.role === 'togglebutton') {
+      controls.push(node.name);
+    }
+    node.children?.forEach(walk);
+  };
+  walk(await session.page.accessibility.snapshot());
+  const repeated = controls.filter((name, i) => controls.indexOf(name) !== i);
+  assert.deepEqual(repeated, []);
+  assert.ok(controls.includes('Show the colours of palette.pal, file 5 of 7'), JSON.stringify(controls.filter((c) => /palette\.pal/.test(c))));
+  assert.equal(controls.filter((name) => /^line 5, column 1 of two at one place\.pal: entry 2: /.test(name)).length, 2);
+  const titled = await session.page.evaluate(() => [...document.querySelectorAll('[title]')]
+    .filter((e) => e.title === (e.getAttribute('aria-label') ?? e.textContent)).map((e) => e.title));
+  assert.deepEqual(titled, []);
+  assert.deepEqual(session.problems, []);
+});
+
+test('without JavaScript the page says that it needs it, and shows nothing that would not work', async () => {
+  const page = await session.browser.newPage();
+  try {
+    await page.setJavaScriptEnabled(false);
+    await page.goto(`file://${pageFile}`, { waitUntil: 'load' });
+    const seen = [];
+    const walk = (node) => {
+      if (node.role !== 'RootWebArea' && node.role !== 'generic' && node.role !== 'none') {
+        seen.push(`${node.role}: ${node.name}`);
+      }
+      node.children?.forEach(walk);
+    };
+    walk(await page.accessibility.snapshot());
+    assert.deepEqual(seen.filter((s) => !/^(StaticText|paragraph|code|main|banner|contentinfo|InlineTextBox|LineBreak): /.test(s)),
+      ['heading: huebridge']);
+    assert.ok(seen.includes('StaticText: This page needs JavaScript to convert palettes, and it is turned off: turn it on for this page, or use the '),
+      JSON.stringify(seen));
+  } finally {
+    await page.close();
+  }
+  await session.page.bringToFront();
+  const shown = await session.page.evaluate(() => ({
+    needsScript: [...document.querySelectorAll('.needs-script')].some((p) => p.checkVisibility()),
+    app: document.getElementById('app').checkVisibility(),
+  }));
+  assert.deepEqual(shown, { needsScript: false, app: true });
+});
+
+test('the status speaks once as a reading starts and once with its outcome, never for each piece or file', async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-said-'));
+  // Every text the live region holds, as a screen reader would be told it, and what is only shown.
+  const listen = () => session.page.evaluate(() => {
+    window.listening?.forEach((observer) => observer.disconnect());
+    const [said, shown] = [[], new Set()];
+    Object.assign(window, { said, shown });
+    const status = document.getElementById('status');
+    const progress = document.getElementById('progress');
+    window.listening = [[status, () => said.push(status.textContent)], [progress, () => shown.add(progress.textContent)]]
+      .map(([element, record]) => {
+        const observer = new MutationObserver(record);
+        observer.observe(element, { childList: true, characterData: true, subtree: true });
+        return observer;
+      });
+  });
+  const heard = () => session.page.evaluate(() => ({ said: window.said, shown: window.shown.size }));
+  try {
+    await t.test('300 files', async () => {
+      const files = Array.from({ length: 300 }, (_, i) => {
+        const file = path.join(folder, `palette number ${i + 1}.pal`);
+        fs.writeFileSync(file, `${header}${palette(i % 256)}`);
+        return file;
+      });
+      await listen();
+      await session.choose(files, 120000);
+      const { said, shown } = await heard();
+      assert.deepEqual(said, ['Reading 300 files…', said[1]]);
+      assert.match(said[1], /^Converted 300 of 300 files\./);
+      assert.ok(shown >= 300, `the progress showed ${shown} texts`);
+      assert.equal(await session.page.$eval('#taken', (p) => p.textContent),
+        'Taken: palette number 1.pal, palette number 2.pal, palette number 3.pal and 297 more');
+    });
+    await t.test('a file of 64 MiB', async () => {
+      const file = path.join(folder, 'large.pal');
+      fs.writeFileSync(file, '');
+      fs.truncateSync(file, 64 << 20);
+      await listen();
+      await session.choose(file);
+      const { said, shown } = await heard();
+      assert.deepEqual(said, ['Reading large.pal…', said[1]]);
+      assert.match(said[1], /^Converted large\.pal: 67,108,864 bytes read\./);
+      assert.ok(shown >= 10, `the progress showed ${shown} texts`);
+    });
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  // Only the status speaks: not the progress, nor the line that the focused colour's name says.
+  const live = await session.page.evaluate(() => [...document.querySelectorAll('[aria-live], [role="status"], [role="alert"], [role="log"]')]
+    .map((e) => e.id));
+  assert.deepEqual(live, ['unsupported', 'status']);
+  assert.deepEqual(session.problems, []);
 });

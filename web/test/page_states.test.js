@@ -61,7 +61,8 @@ test('a new choice wins over a read that never settles, and nothing queued behin
   const reading = await session.shown();
   assert.equal(reading.resultHidden, true);
   assert.deepEqual(reading.files, []);
-  assert.equal(reading.status, 'Reading stuck.pal…');
+  assert.equal(reading.status, 'Reading 2 files…');
+  assert.equal(await session.page.$eval('#progress', (p) => p.textContent), 'File 1 of 2: stuck.pal');
 
   await session.choose(next.file);
   const shown = await session.shown();

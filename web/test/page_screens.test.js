@@ -1,0 +1,110 @@
+// The page on every screen, in headless Chromium: it fits widths from 320 to 1280 pixels; on a
+// narrow or a touch screen its hint does not speak of dropping and its marks stay round; with
+// several files the colours of the one chosen are in view, beside the list where the screen is
+// wide; and a screenshot of it is saved.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { openSession } = require('./browser.js');
+const { environment, crafted, header, palette, withNativeOutputs, craftedInput, namedInput } = require('./support.js');
+
+let session;
+
+test.before(async () => {
+  session = await openSession(environment('HUEBRIDGE_PAGE'));
+});
+
+test.after(async () => {
+  await session?.close();
+});
+
+test('the page fits any width, and a screenshot of it is saved', async () => {
+  const vga = fs.readFileSync(path.join(environment('HUEBRIDGE_EXAMPLES'), 'vga16.pal'));
+  const [one, two] = withNativeOutputs([{ name: 'vga16.pal', bytes: vga }, crafted.find((c) => c.name === 'full.pal')]);
+  // A long name without a break, and one that Chromium saves otherwise, beside them.
+  const long = namedInput(`${'n'.repeat(200)}.pal`, vga);
+  const renamed = namedInput('a:b*c.pal', vga);
+  await session.choose([one.file, long.file, renamed.file]);
+  for (const width of [320, 480, 800, 1280]) {
+    await session.page.setViewport({ width, height: 900 });
+    const overflow = await session.page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(overflow <= 0, `${overflow} pixels too wide at ${width}`);
+  }
+  await session.choose([one.file, two.file]);
+  await session.page.setViewport({ width: 760, height: 900 });
+  await session.page.mouse.move(0, 0);
+  await session.page.evaluate(() => document.activeElement.blur());
+  await session.page.screenshot({ path: environment('HUEBRIDGE_SCREENSHOT'), fullPage: true });
+  assert.deepEqual(session.problems, []);
+});
+
+
+const screens = [
+  { what: 'a phone', viewport: { width: 375, height: 700, isMobile: true, hasTouch: true }, coarse: true },
+  { what: 'a narrow window', viewport: { width: 320, height: 700 }, coarse: false },
+  { what: 'a wide touch screen', viewport: { width: 1280, height: 800, hasTouch: true }, coarse: true },
+];
+
+test('on a narrow or a touch screen the hint does not speak of dropping, and the marks are round', async (t) => {
+  const short = craftedInput('short.pal').file;
+  for (const { what, viewport, coarse } of screens) {
+    await t.test(what, async () => {
+      // A change of touch reloads the page.
+      await session.page.setViewport(viewport);
+      await session.choose(short);
+      assert.equal(await session.page.evaluate(() => matchMedia('(pointer: coarse)').matches), coarse);
+      const seen = await session.page.evaluate(() => ({
+        label: document.getElementById('drop').innerText,
+        // Each carried-over mark, and the one beside the sentence about them, as laid out.
+        marks: [...document.querySelectorAll('#grid .carried'), ...document.querySelectorAll('#carried .mark')].map((element) => {
+          const box = element.classList.contains('mark') ? getComputedStyle(element) : getComputedStyle(element, '::after');
+          return [parseFloat(box.width), parseFloat(box.height)];
+        }),
+        swatches: [...document.querySelectorAll('#grid .swatch')].map((s) => [s.offsetWidth, s.offsetHeight]),
+      }));
+      assert.doesNotMatch(seen.label, /drop/i);
+      assert.match(seen.label, /Choose palettes/);
+      assert.equal(seen.marks.length, 241);
+      assert.deepEqual(seen.marks.filter(([width, height]) => Math.abs(width - height) > 0.01 || width < 3), []);
+      assert.deepEqual(seen.swatches.filter(([width, height]) => width !== height), []);
+    });
+  }
+  await session.page.setViewport({ width: 1280, height: 800 });
+  assert.match(await session.page.$eval('#drop', (d) => d.innerText), /drop them anywhere/);
+  assert.deepEqual(session.problems, []);
+});
+
+test('with several files, the colours of the one chosen are in view, beside the list where the screen is wide', async (t) => {
+  const inputs = withNativeOutputs(Array.from({ length: 12 }, (_, i) => ({ name: `file ${i + 1}.pal`, bytes: Buffer.from(`${header}${palette(i + 2)}`) })));
+  // Where the grid is: in the window, beside the list, and before the file after the one chosen.
+  const where = () => session.page.evaluate(() => {
+    const grid = document.getElementById('grid').getBoundingClientRect();
+    const list = document.getElementById('files').getBoundingClientRect();
+    const next = document.querySelector('#files > .selected + li')?.getBoundingClientRect();
+    return {
+      // In view: its top in the upper part of the window, so that most of it shows.
+      inWindow: grid.top >= 0 && grid.top < 0.6 * window.innerHeight,
+      besideList: grid.left >= list.right,
+      beforeNextFile: !next || grid.bottom <= next.top,
+      of: document.getElementById('colours-name').textContent,
+    };
+  });
+  for (const [what, width, wide] of [['wide', 1280, true], ['narrow', 400, false]]) {
+    await t.test(what, async () => {
+      await session.page.setViewport({ width, height: 800 });
+      await session.choose(inputs.map((input) => input.file));
+      await session.page.evaluate(() => window.scrollTo(0, 0));
+      // On a narrow screen, the first file's colours come right after it, below the fold.
+      assert.deepEqual(await where(), { inWindow: wide, besideList: wide, beforeNextFile: !wide, of: 'file 1.pal' });
+      // A file far down the list: its colours are in view where its button was pressed.
+      await session.page.click('#files > li:nth-child(10) .pick');
+      assert.deepEqual(await where(), { inWindow: true, besideList: wide, beforeNextFile: !wide, of: 'file 10.pal' });
+      assert.equal(await session.page.$eval('#grid .swatch', (s) => s.style.backgroundColor),
+        `rgb(${[...inputs[9].expected.subarray(24, 27)].join(', ')})`);
+    });
+  }
+  assert.deepEqual(session.problems, []);
+});
