@@ -1,11 +1,12 @@
-# Fails unless the page PAGE is at most 64 KiB, so that it stays one small file to open from
-# disk, has every part inlined, no placeholder of page.html left, and names VERSION in its
+# Fails unless the page PAGE is at most 96 KiB, so that it stays one small file to open from
+# disk (it was held to 64 KiB until it carried the fixes' readings of six formats), has every
+# part inlined, no placeholder of page.html left, and names VERSION in its
 # footer. The build runs it on the page it writes, and the release on the page it ships.
 # Arguments: PAGE, VERSION.
 
 cmake_minimum_required(VERSION 3.25)
 
-set(limit 65536)
+set(limit 98304)
 file(SIZE ${PAGE} size)
 if(size GREATER limit)
     message(FATAL_ERROR "${PAGE} is ${size} bytes, over the ${limit} allowed")

@@ -84,10 +84,56 @@ const HueBridge = (() => {
       return { ...result(), bytesFetched };
     }
 
+    // The fix of the file just converted, from `bytes`, its first fixBytes() bytes (all of
+    // them where the file is no larger): what it does or why there is none, in the module's
+    // words, and where there is one, its text, the palette converted from it and its entries.
+    // `name` is the file's, for the name of its fix.
+    function fix(bytes, name) {
+      const at = unsigned(module.piece(bytes.length));
+      if (at === 0) {
+        throw new Error('the file needs more memory than the page can have');
+      }
+      new Uint8Array(module.memory.buffer, at, bytes.length).set(bytes);
+      const plan = module.fix(bytes.length);
+      if (plan === 0) {
+        return null;
+      }
+      const sentence = text(module.fix_sentence());
+      if (plan !== 1) {
+        return { fixed: false, sentence, line: module.fix_line() };
+      }
+      const memory = module.memory.buffer;
+      const fixedText = new Uint8Array(memory, unsigned(module.fixed_text()), unsigned(module.fixed_text_size())).slice();
+      const palette = new Uint8Array(memory, unsigned(module.fixed_palette()), unsigned(module.fixed_palette_size())).slice();
+      const entries = [];
+      for (let i = 0; i < kEntries; ++i) {
+        const colour = unsigned(module.fixed_colour(i));
+        entries.push({ red: colour >>> 16, green: (colour >>> 8) & 0xff, blue: colour & 0xff,
+          components: module.fixed_components_read(i) });
+      }
+      return { fixed: true, sentence, text: fixedText, palette, entries, name: fixedName(name) };
+    }
+
+    // The name the module gives a file's fix: NAME.fixed.pal, as the checker names it.
+    function fixedName(name) {
+      const encoded = new TextEncoder().encode(name);
+      const at = unsigned(module.name_room(encoded.length));
+      if (at === 0) {
+        return 'palette.fixed.pal';
+      }
+      new Uint8Array(module.memory.buffer, at, encoded.length).set(encoded);
+      const named = unsigned(module.fixed_name(encoded.length));
+      return new TextDecoder().decode(new Uint8Array(module.memory.buffer, named, unsigned(module.text_length())));
+    }
+
+    // How many of a file's first bytes its fix reads: one more than the most it takes, so that a
+    // larger file is known to be larger.
+    const fixBytes = () => unsigned(module.most_fix_bytes()) + 1;
+
     // The module's memory in bytes: itself and room for the largest piece.
     const memorySize = () => module.memory.buffer.byteLength;
 
-    return { convert, memorySize };
+    return { convert, fix, fixBytes, memorySize };
   }
 
   const changed = () => Object.assign(new Error('the file changed while it was read'), { changed: true });

@@ -8,12 +8,7 @@
   const drop = $('drop');
   const colours = ColourGrid.create($('colours'));
 
-  // Text with file names in it; each name is isolated, so that no name reorders the words around it.
-  const named = (name) => {
-    const bdi = document.createElement('bdi');
-    bdi.textContent = name;
-    return bdi;
-  };
+  const { named, savedAs, failure, took, which } = PageWords;
   const say = (element, ...parts) => element.replaceChildren(...parts);
   // Words for a screen reader alone.
   const unseen = (text) => Object.assign(document.createElement('span'), { className: 'unseen', textContent: text });
@@ -62,26 +57,17 @@
     $('zip').removeAttribute('href');
   }
 
-  function select(item, name, result) {
+  // Shows the colours of a file, or of its fix where `pick` is the fix's button.
+  function select(item, name, result, pick = item.querySelector('.pick')) {
     for (const other of $('files').querySelectorAll('.pick')) {
-      other.setAttribute('aria-pressed', String(other === item.querySelector('.pick')));
+      other.setAttribute('aria-pressed', String(other === pick));
     }
     for (const other of $('files').children) {
       other.classList.toggle('selected', other === item);
     }
-    colours.show(name, result.entries);
+    const fixed = pick.classList.contains('pick-fix');
+    colours.show(fixed ? result.fix.name : name, fixed ? result.fix.entries : result.entries);
     colours.place(item);
-  }
-
-  // The sentence beside a download whose name Chromium changes.
-  function savedAs({ saved, change }) {
-    if (change === 'too long') {
-      return [`Chromium cancels the download of a name over ${SavedNames.kLongest} bytes, so it is offered as `,
-        named(saved), '.'];
-    }
-    return ['Chromium saves it as ', named(saved),
-      ': it drops dots at the start of a name, and replaces some characters (such as "<>\\:*?|" and' +
-      ' control characters) and white space or "~" at either end.'];
   }
 
   // Each finding set apart by an icon and a word as well as a colour; one that concerns entries
@@ -152,11 +138,13 @@
       say(item.querySelector('.saved-as'), ...savedAs(offered));
       item.querySelector('.saved-as').hidden = false;
     }
-    item.querySelector('.pick').addEventListener('click', () => {
-      select(item, name, result);
+    const shown = (pick) => {
+      select(item, name, result, pick);
       // Moved under the file on a narrow screen, they may start below the window's edge.
       $('colours').scrollIntoView({ block: 'nearest' });
-    });
+    };
+    item.querySelector('.pick').addEventListener('click', () => shown(item.querySelector('.pick')));
+    PageFixes.show(item, result.fix, which, link, shown);
     $('files').append(item);
     return item;
   }
@@ -171,35 +159,8 @@
     $('files').append(item);
   }
 
-  // What went wrong, in a user's words.
-  function failure(taken, error) {
-    const name = named(taken.file.name);
-    if (error.folder) {
-      return [name, ' is a folder, not a file.'];
-    }
-    if (error.changed) {
-      return ['The file ', name, ' changed while it was read; choose it again.'];
-    }
-    if (error.reading) {
-      return ['The file ', name, ' could not be read from disk: it may have been moved, removed or changed since it was chosen.'];
-    }
-    return ['Something went wrong inside the page while converting ', name, ` (${error.message}).`];
-  }
-
   let latest = null;
   let runs = 0;
-
-  // What the file input says it took: the names, up to a few.
-  function took(names) {
-    const shown = names.length > 4 ? names.slice(0, 3) : names;
-    return ['Taken: ', ...shown.flatMap((name, i) => [i === 0 ? '' : ', ', named(name)]),
-      ...(shown.length < names.length ? [` and ${names.length - shown.length} more`] : [])];
-  }
-
-  // For the controls of each file whose name comes more than once: which of them it is.
-  function which(names) {
-    return names.map((name, i) => (names.indexOf(name) === names.lastIndexOf(name) ? '' : `, file ${i + 1} of ${names.length}`));
-  }
 
   // How far the reading is, shown and never announced: the status speaks only as the reading
   // starts and when it ends.
@@ -242,6 +203,7 @@
       }
       try {
         const result = await converter.convert(PageReading.pieces(one, signal, progress(i, taken.length, one.file)));
+        result.fix = await PageFixes.of(converter, one.file, result);
         const item = listConverted(one.file.name, result, told[i]);
         done.push({ name: one.file.name, result, item });
       } catch (error) {
@@ -283,9 +245,11 @@
   // One zip of every file converted, each under the name the command line would write, made a
   // plain file name that no other entry has.
   async function offerZip(done, signal) {
-    const names = SavedNames.forZip(done.map(({ name }) => `${name}.ms`));
-    const zip = await ClientZip.downloadZip(done.map(({ result }, i) => ({
-      name: names[i], input: result.palette, lastModified: new Date(),
+    const entries = [...done.map(({ name, result }) => ({ name: `${name}.ms`, palette: result.palette })),
+      ...PageFixes.zipped(done)];
+    const names = SavedNames.forZip(entries.map(({ name }) => name));
+    const zip = await ClientZip.downloadZip(entries.map(({ palette }, i) => ({
+      name: names[i], input: palette, lastModified: new Date(),
     }))).blob();
     if (signal.aborted) {
       return;

@@ -1,16 +1,8 @@
 #include "write_fixed.h"
 
+#include "fixes/fixed_name.h"
+
 namespace {
-
-constexpr const char* kFixedExtension = ".fixed.pal";
-
-bool is_separator(PathChar c) {
-#if defined(_WIN32)
-    return c == '/' || c == '\\' || c == ':';
-#else
-    return c == '/';
-#endif
-}
 
 // Appends the ASCII `text` to the path of `length` characters; false where it would not fit.
 bool append(PathChar* path, std::size_t& length, std::size_t room, const char* text) {
@@ -81,26 +73,11 @@ bool write_temporary(const PathChar* fixed, const unsigned char* bytes, std::siz
 }  // namespace
 
 bool fixed_path(const PathChar* input, PathChar* out, std::size_t room) {
-    std::size_t length = 0;
-    std::size_t name = 0;
-    std::size_t dot = 0;
-    for (; input[length] != 0; ++length) {
-        if (length + 1 >= room) {
-            return false;
-        }
-        out[length] = input[length];
-        if (is_separator(input[length])) {
-            name = length + 1;
-            dot = 0;
-        } else if (input[length] == '.' && length > name) {
-            dot = length;
-        }
-    }
-    if (dot != 0) {
-        length = dot;
-    }
-    out[length] = 0;
-    return append(out, length, room, kFixedExtension);
+#if defined(_WIN32)
+    return fixed_name(input, out, room, true);
+#else
+    return fixed_name(input, out, room, false);
+#endif
 }
 
 FixedWrite write_fixed(const PathChar* input, const unsigned char* bytes, std::size_t size, bool force,

@@ -9,6 +9,9 @@
 
 #include "core/fast_paths/fast_paths.h"
 #include "findings/findings.h"
+#include "fixes/fixed_name.h"
+#include "fixes/fixed_text.h"
+#include "fixes/plan_fix.h"
 
 extern "C" unsigned char __heap_base;
 
@@ -22,8 +25,21 @@ alignas(CheckRun) unsigned char run_storage[sizeof(CheckRun)];
 CheckRun& run = *reinterpret_cast<CheckRun*>(run_storage);
 constinit Findings found{};
 
+// The fix of the file last read: its plan, the colours meant or why there are none, the text it
+// writes, and that text converted, the palette the command line makes of it.
+constinit MeantColours meant{};
+constinit Refused why{};
+FixPlan plan = FixPlan::nothing_to_fix;
+unsigned char fixed_text[kFixedTextRoom];
+std::size_t fixed_text_length = 0;
+// The fix read as the file is, for its palette and what each entry read.
+alignas(CheckRun) unsigned char fixed_storage[sizeof(CheckRun)];
+CheckRun& fixed = *reinterpret_cast<CheckRun*>(fixed_storage);
+// A file's name in UTF-8, which the script writes here for the name of its fix.
+char file_name[1024];
+
 // The text asked for last, and its length.
-char text[kSentenceRoom];
+char text[kSentenceRoom + 1024];
 std::size_t text_size = 0;
 
 const char* give_text(std::size_t size) {
@@ -107,6 +123,44 @@ HUEBRIDGE_EXPORT("finding_column") double finding_column(int i) { return static_
 HUEBRIDGE_EXPORT("finding_offset") double finding_offset(int i) { return static_cast<double>(finding(i).at.offset); }
 HUEBRIDGE_EXPORT("finding_first_entry") int finding_first_entry(int i) { return finding(i).first_entry; }
 HUEBRIDGE_EXPORT("finding_last_entry") int finding_last_entry(int i) { return finding(i).last_entry; }
+
+// Plans the fix of the file just read from its first `size` bytes, written at piece(): the
+// whole file where it is at most kMostFixBytes, one byte more where it is larger. Returns 0
+// where there is nothing to fix, 1 where it is fixed, 2 where a finding has no fix.
+HUEBRIDGE_EXPORT("fix") int fix(std::size_t size) {
+    plan = plan_fix(found, piece_bytes, size, meant, why);
+    fixed_text_length = 0;
+    if (plan == FixPlan::fixed) {
+        fixed_text_length = write_fixed_text(meant, fixed_text, sizeof fixed_text);
+        new (fixed_storage) CheckRun;
+        begin_check(fixed);
+        check_piece(fixed, fixed_text, fixed_text_length, true);
+    }
+    return static_cast<int>(plan);
+}
+HUEBRIDGE_EXPORT("most_fix_bytes") std::size_t most_fix_bytes() { return kMostFixBytes; }
+// What the fix does, or why there is none.
+HUEBRIDGE_EXPORT("fix_sentence") const char* fix_sentence() {
+    return give_text(plan == FixPlan::fixed ? write_fix_sentence(meant, text, sizeof text)
+                                            : write_refusal_sentence(why, text, sizeof text));
+}
+HUEBRIDGE_EXPORT("fix_line") int fix_line() { return static_cast<int>(why.line); }
+HUEBRIDGE_EXPORT("fixed_text") const unsigned char* fixed_text_bytes() { return fixed_text; }
+HUEBRIDGE_EXPORT("fixed_text_size") std::size_t fixed_text_size() { return fixed_text_length; }
+HUEBRIDGE_EXPORT("fixed_palette") const unsigned char* fixed_palette() { return fixed.conversion.palette.bytes; }
+HUEBRIDGE_EXPORT("fixed_palette_size") std::size_t fixed_palette_size() { return fixed.conversion.palette.length; }
+HUEBRIDGE_EXPORT("fixed_colour") unsigned fixed_colour(int i) {
+    const unsigned char* const bytes = entry_bytes(fixed.conversion.palette, i);
+    return static_cast<unsigned>(bytes[0]) << 16 | static_cast<unsigned>(bytes[1]) << 8 | bytes[2];
+}
+HUEBRIDGE_EXPORT("fixed_components_read") int fixed_components_read(int i) { return fixed.record.entries[i].result; }
+
+// Where the script writes a name of `size` bytes, and the name of its fix, written as text.
+HUEBRIDGE_EXPORT("name_room") char* name_room(std::size_t size) { return size < sizeof file_name ? file_name : nullptr; }
+HUEBRIDGE_EXPORT("fixed_name") const char* fixed_name_of(std::size_t size) {
+    file_name[size] = '\0';
+    return give_text(fixed_name(file_name, text, sizeof text, false) ? std::strlen(text) : 0);
+}
 
 // For the tests, which compare what the module reads by its fast paths with the rules alone.
 HUEBRIDGE_EXPORT("use_rules_only") void use_rules_only(bool rules_only) {

@@ -1,0 +1,56 @@
+// The page's fixes: where a file's findings have a fix, what it does, the fix and its RIFF
+// palette to download, and its colours on request; where they have none, why. The fix itself is
+// the module's, as the checker's is.
+const PageFixes = (() => {
+  // The fix of a file just converted, or null where its findings call for none. Its first bytes
+  // are read again for it, as many as the fix takes.
+  async function of(converter, file, result) {
+    if (!result.findings.some((f) => f.severity !== 'note')) {
+      return null;
+    }
+    const bytes = new Uint8Array(await file.slice(0, converter.fixBytes()).arrayBuffer());
+    return converter.fix(bytes, file.name);
+  }
+
+  const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
+
+  // Offers `data` in `anchor` under `name`, shortened as Chromium would take it.
+  function offer(anchor, data, name, link) {
+    link(anchor, new Blob([data], { type: 'application/octet-stream' }));
+    anchor.download = SavedNames.forDownload(name).offered;
+    anchor.querySelector('bdi').textContent = name;
+    anchor.parentElement.querySelector('.size').textContent = `(${bytes(data.length)})`;
+  }
+
+  // Fills the fix's part of a file's item. `which` tells the file from others of its name, for
+  // the controls' names; `show` shows the fix's colours when asked.
+  function show(item, fix, which, link, show) {
+    const part = item.querySelector('.fix');
+    if (!fix) {
+      return;
+    }
+    part.hidden = false;
+    const said = part.querySelector('.fix-said');
+    if (!fix.fixed) {
+      said.textContent = `Not fixed: ${fix.sentence}.`;
+      part.querySelectorAll('.fix-get, .pick-line').forEach((line) => line.remove());
+      return;
+    }
+    said.textContent = `A fix: ${fix.sentence}.`;
+    offer(part.querySelector('.fixed-text'), fix.text, fix.name, link);
+    offer(part.querySelector('.fixed-palette'), fix.palette, `${fix.name}.ms`, link);
+    const pick = part.querySelector('.pick-fix');
+    pick.querySelector('bdi').textContent = fix.name;
+    if (which) {
+      pick.querySelector('.unseen').append(which);
+    }
+    pick.addEventListener('click', () => show(pick));
+  }
+
+  // The zip's entries of the fixes: each fix's RIFF palette under its own name, which the
+  // command line's output of the original, NAME.ms, never is.
+  const zipped = (done) => done.filter(({ result }) => result.fix?.fixed)
+    .map(({ result }) => ({ name: `${result.fix.name}.ms`, palette: result.fix.palette }));
+
+  return { of, show, zipped };
+})();

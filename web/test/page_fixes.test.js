@@ -1,0 +1,128 @@
+// The page's fixes in headless Chromium, over the table of palettes that the native tests read,
+// tests/fixes/cases.txt: a file with a fix says what it does and offers the fix, whose text is
+// the palette of the colours meant as Paint Shop Pro writes it, and its RIFF palette, the bytes
+// the command line makes of that text; a file whose findings have no fix says why; a clean one
+// says nothing of fixes; and the zip holds the fixes' palettes beside the others.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { openSession } = require('./browser.js');
+const { environment, unzip } = require('./support.js');
+
+let session;
+
+test.before(async () => {
+  session = await openSession(environment('HUEBRIDGE_PAGE'));
+});
+
+test.after(async () => {
+  await session?.close();
+});
+
+// The table: for each fixture, "fixed: SENTENCE" and its colours ("... N more" repeats the one
+// before), "refused: LINE: SENTENCE", or "clean".
+function fixesTable() {
+  const folder = environment('HUEBRIDGE_FIXES');
+  const cases = [];
+  for (const line of fs.readFileSync(path.join(folder, 'cases.txt'), 'latin1').split('\n')) {
+    if (line === '' || line.startsWith('#')) {
+      continue;
+    }
+    const c = cases.at(-1);
+    if (line.startsWith('== ')) {
+      cases.push({ name: line.slice(3), file: path.join(folder, line.slice(3)), colours: [] });
+    } else if (line === 'clean') {
+      c.clean = true;
+    } else if (line.startsWith('fixed: ')) {
+      c.fixed = line.slice(7);
+    } else if (line.startsWith('refused: ')) {
+      c.refused = line.slice(line.indexOf(': ', 9) + 2);
+    } else if (line.startsWith('... ')) {
+      c.colours.push(...Array(Number.parseInt(line.slice(4), 10)).fill(c.colours.at(-1)));
+    } else {
+      c.colours.push(line);
+    }
+  }
+  return cases;
+}
+
+// The palette the colours are, as Paint Shop Pro writes one, built here from the layout.
+const jascText = (colours) => ['JASC-PAL', '0100', String(colours.length), ...colours].map((l) => `${l}\r\n`).join('');
+
+// The RIFF palette the command line makes of `text`.
+function converted(text) {
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-fix-'));
+  try {
+    const file = path.join(directory, 'fixed.pal');
+    fs.writeFileSync(file, text, 'latin1');
+    execFileSync(environment('HUEBRIDGE_NATIVE'), [file]);
+    return fs.readFileSync(`${file}.ms`);
+  } finally {
+    fs.rmSync(directory, { recursive: true, force: true });
+  }
+}
+
+const fixedName = (name) => `${name.includes('.', 1) ? name.slice(0, name.lastIndexOf('.')) : name}.fixed.pal`;
+
+function shownFix() {
+  return session.page.evaluate(() => {
+    const part = document.querySelector('#files .fix');
+    return {
+      hidden: part.hidden,
+      said: part.querySelector('.fix-said').textContent,
+      text: part.querySelector('.fixed-text')?.getAttribute('download') ?? null,
+      palette: part.querySelector('.fixed-palette')?.getAttribute('download') ?? null,
+    };
+  });
+}
+
+test('each file of the fixes\' table is fixed, refused or left alone, as the checker does', async () => {
+  for (const c of fixesTable()) {
+    await session.choose(c.file);
+    const fix = await shownFix();
+    if (c.clean) {
+      assert.equal(fix.hidden, true, c.name);
+      continue;
+    }
+    assert.equal(fix.hidden, false, c.name);
+    if (c.refused) {
+      assert.equal(fix.said, `Not fixed: ${c.refused}.`, c.name);
+      assert.equal(fix.text, null, c.name);
+      continue;
+    }
+    const name = fixedName(c.name);
+    assert.equal(fix.said, `A fix: ${c.fixed}.`, c.name);
+    assert.deepEqual([fix.text, fix.palette], [name, `${name}.ms`], c.name);
+    const text = await session.download('#files .fixed-text', c.name);
+    assert.equal(text.bytes.toString('latin1'), jascText(c.colours), c.name);
+    const palette = await session.download('#files .fixed-palette', c.name);
+    assert.deepEqual(palette.bytes, converted(jascText(c.colours)), c.name);
+  }
+  assert.deepEqual(session.problems, []);
+});
+
+test('the fixed colours are shown on request, and the zip holds the fixes beside the others', async () => {
+  const cases = fixesTable();
+  const gimp = cases.find((c) => c.name === 'gimp-plain.gpl');
+  const commas = cases.find((c) => c.name === 'commas.pal');
+  await session.choose([gimp.file, commas.file]);
+  await session.page.click('#files > li:nth-child(1) .pick-fix');
+  const shown = await session.shown();
+  assert.equal(shown.coloursOf, 'gimp-plain.fixed.pal');
+  gimp.colours.forEach((colour, i) => {
+    const [r, g, b] = colour.split(' ');
+    assert.equal(shown.swatches[i].colour, `rgb(${r}, ${g}, ${b})`, `entry ${i}`);
+  });
+  assert.equal(shown.swatches[gimp.colours.length].carried, true);
+  const zip = unzip((await session.download('#zip', 'zip')).bytes);
+  assert.deepEqual(zip.map((e) => e.name),
+    ['gimp-plain.gpl.ms', 'commas.pal.ms', 'gimp-plain.fixed.pal.ms', 'commas.fixed.pal.ms']);
+  assert.deepEqual(zip[2].bytes, converted(jascText(gimp.colours)));
+  assert.deepEqual(zip[3].bytes, converted(jascText(commas.colours)));
+  assert.deepEqual(session.problems, []);
+});
