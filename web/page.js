@@ -59,7 +59,7 @@
 
   // Shows the colours of a file, or of its fix where `pick` is the fix's button.
   function select(item, name, result, pick = item.querySelector('.pick')) {
-    for (const other of $('files').querySelectorAll('.pick')) {
+    for (const other of $('files').querySelectorAll('.pick, .pick-fix')) {
       other.setAttribute('aria-pressed', String(other === pick));
     }
     for (const other of $('files').children) {

@@ -27,13 +27,14 @@ const PageFixes = (() => {
   function show(item, fix, which, link, show) {
     const part = item.querySelector('.fix');
     if (!fix) {
+      part.remove();
       return;
     }
     part.hidden = false;
     const said = part.querySelector('.fix-said');
     if (!fix.fixed) {
       said.textContent = `Not fixed: ${fix.sentence}.`;
-      part.querySelectorAll('.fix-get, .pick-line').forEach((line) => line.remove());
+      part.querySelectorAll('.fix-get, .fix-pick').forEach((line) => line.remove());
       return;
     }
     said.textContent = `A fix: ${fix.sentence}.`;

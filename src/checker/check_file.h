@@ -24,8 +24,8 @@ enum class CheckOutcome { clean, flagged, trouble };
 CheckOutcome check_file(const PathChar* path, const CheckOptions& options);
 
 // Prints the findings, notes only where `notes` is set. Returns whether one is not a note.
-bool print_findings(const PathChar* path, const Findings& findings, bool notes);
+bool print_findings(const PathChar* path, const Findings& found, bool notes);
 
 // Fixes the file at `path`, whose findings are `findings`, as `options` say, and prints what
 // came of it.
-CheckOutcome fix_file(const PathChar* path, const Findings& findings, const CheckOptions& options);
+CheckOutcome fix_file(const PathChar* path, const Findings& found, const CheckOptions& options);

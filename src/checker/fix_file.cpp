@@ -31,7 +31,7 @@ void print_refusal(const PathChar* path) {
     write_refusal_sentence(why, sentence, sizeof sentence);
     char place[24] = "";
     if (why.line > 0) {
-        std::snprintf(place, sizeof place, ":%" PRIu32, why.line);
+        (void)std::snprintf(place, sizeof place, ":%" PRIu32, why.line);
     }
     print_path(path);
     print_text(place);
@@ -40,7 +40,7 @@ void print_refusal(const PathChar* path) {
     print_text("\n");
 }
 
-bool print_diff_piece(void*, const char* bytes, std::size_t size) {
+bool print_diff_piece(void* /*context*/, const char* bytes, std::size_t size) {
     print_raw(bytes, size);
     return !standard_output_failed();
 }

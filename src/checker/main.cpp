@@ -66,73 +66,79 @@ bool is_file(const CommandLine& line, int i) {
     return i > line.end_of_options || line.values[i][0] != '-';
 }
 
-void usage_error(const char* what, const PathChar* argument) {
+// "huebridge-check: " and what is wrong, then the usage line.
+void usage_error(const char* what) {
     print_text("huebridge-check: ");
     print_text(what);
-    if (argument != nullptr) {
-        print_path(argument);
-    }
     print_text("\n");
     print_text(kUsage);
 }
 
-// Reads the options into `options`; false, having said why, where they are not sound. Sets
-// `done` where an option (--help, --version) is the whole run.
-bool read_options(const CommandLine& line, CheckOptions& options, int& files, bool& done) {
+// What the options ask for, as they are read.
+struct Asked {
     bool fix = false;
     bool diff = false;
+    int files = 0;
+    // An option that is the whole run: --help or --version.
+    bool done = false;
+};
+
+// Reads the options into `options`; false, having said why, where they are not sound.
+bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) {
     for (int i = 1; i < line.count; ++i) {
         const PathChar* const argument = line.values[i];
         if (i == line.end_of_options) {
             continue;
         }
         if (is_file(line, i)) {
-            ++files;
+            ++asked.files;
         } else if (is(argument, "--notes")) {
             options.notes = true;
         } else if (is(argument, "--fix")) {
-            fix = true;
+            asked.fix = true;
         } else if (is(argument, "--diff")) {
-            diff = true;
+            asked.diff = true;
         } else if (is(argument, "--force")) {
             options.force = true;
         } else if (is(argument, "--help")) {
             print_help();
-            done = true;
+            asked.done = true;
             return true;
         } else if (is(argument, "--version")) {
             print_text("huebridge-check " HUEBRIDGE_VERSION "\n");
-            done = true;
+            asked.done = true;
             return true;
         } else {
-            usage_error("unknown option ", argument);
+            print_text("huebridge-check: unknown option ");
+            print_path(argument);
+            print_text("\n");
+            print_text(kUsage);
             return false;
         }
     }
-    if (fix && diff) {
-        usage_error("--diff writes nothing, so it cannot go with --fix", nullptr);
+    if (asked.fix && asked.diff) {
+        usage_error("--diff writes nothing, so it cannot go with --fix");
         return false;
     }
-    if (options.force && !fix) {
-        usage_error("--force goes with --fix", nullptr);
+    if (options.force && !asked.fix) {
+        usage_error("--force goes with --fix");
         return false;
     }
-    options.fix = fix ? FixMode::fix : diff ? FixMode::diff : FixMode::none;
+    options.fix = asked.fix ? FixMode::fix : asked.diff ? FixMode::diff : FixMode::none;
     return true;
 }
 
 // Checks every file named, once the options are known to be sound; returns the status.
 int check_files(const CommandLine& line) {
     CheckOptions options;
-    int files = 0;
-    bool done = false;
-    if (!read_options(line, options, files, done)) {
+    Asked asked;
+    if (!read_options(line, options, asked)) {
         return kTrouble;
     }
-    if (done) {
+    if (asked.done) {
         return kClean;
     }
-    if (files == 0) {
+    if (asked.files == 0) {
         print_text(kUsage);
         return kTrouble;
     }

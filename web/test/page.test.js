@@ -122,8 +122,9 @@ test('several files convert in order, each with its download, and all of them in
   const zip = await session.download('#zip', 'zip');
   assert.equal(zip.name, 'palettes.zip');
   const entries = unzip(zip.bytes);
-  assert.deepEqual(entries.map((e) => e.name), inputs.map((input) => `${input.name}.ms`));
-  entries.forEach((entry, i) => assert.deepEqual(entry.bytes, inputs[i].expected, entry.name));
+  // comma.pal has a fix, whose palette follows the others under a name of its own.
+  assert.deepEqual(entries.map((e) => e.name), [...inputs.map((input) => `${input.name}.ms`), 'comma.fixed.pal.ms']);
+  inputs.forEach((input, i) => assert.deepEqual(entries[i].bytes, input.expected, entries[i].name));
   assert.deepEqual(session.problems, []);
 });
 
@@ -143,8 +144,8 @@ test('dropped files convert in order too, a folder among them said to be one', a
   assert.equal(shown.files[1].stop, 'sprites is a folder, not a file.');
   assert.equal(shown.status, 'Converted 2 of 3 files.');
   const zip = unzip((await session.download('#zip', 'zip')).bytes);
-  assert.deepEqual(zip.map((e) => e.name), ['comma.pal.ms', 'short.pal.ms']);
-  zip.forEach((entry, i) => assert.deepEqual(entry.bytes, inputs[i].expected, entry.name));
+  assert.deepEqual(zip.map((e) => e.name), ['comma.pal.ms', 'short.pal.ms', 'comma.fixed.pal.ms']);
+  inputs.forEach((input, i) => assert.deepEqual(zip[i].bytes, input.expected, zip[i].name));
   assert.deepEqual(session.problems, []);
 });
 

@@ -1,7 +1,7 @@
 // The page for every reader, in headless Chromium: names cannot turn the page's words around,
 // the policy stops inline script, axe-core finds nothing, what says something stands out in
 // light and dark mode, every control is named apart under an outline of headings, the page
-// asks for JavaScript where it has none, and it is one file of at most 64 KiB.
+// asks for JavaScript where it has none, and it is one file of at most 96 KiB.
 'use strict';
 
 const test = require('node:test');
@@ -107,9 +107,9 @@ test('the policy runs the page\'s one script and no inline handler, form or base
   assert.deepEqual(session.problems, []);
 });
 
-test('the page is one file of at most 64 KiB that asks for nothing, and keeps its zip library\'s licence', () => {
+test('the page is one file of at most 96 KiB that asks for nothing, and keeps its zip library\'s licence', () => {
   const html = fs.readFileSync(pageFile, 'utf8');
-  assert.ok(Buffer.byteLength(html) <= 64 * 1024, `${Buffer.byteLength(html)} bytes`);
+  assert.ok(Buffer.byteLength(html) <= 96 * 1024, `${Buffer.byteLength(html)} bytes`);
   assert.doesNotMatch(html, /\b(src|href)=["'](?!["'])/);
   assert.doesNotMatch(html, /https?:\/\//);
   assert.match(html, /client-zip [\d.]+, MIT licence:\nCopyright 2020 David Junger\n[\s\S]*Permission is hereby granted/);

@@ -72,6 +72,9 @@ const fixedName = (name) => `${name.includes('.', 1) ? name.slice(0, name.lastIn
 function shownFix() {
   return session.page.evaluate(() => {
     const part = document.querySelector('#files .fix');
+    if (!part) {
+      return { hidden: true };
+    }
     return {
       hidden: part.hidden,
       said: part.querySelector('.fix-said').textContent,

@@ -59,6 +59,8 @@ test('the swatches are reached and read out from the keyboard, and a click moves
 test('while the keyboard is used, the detail line follows the focus and not the pointer', async () => {
   await session.choose(craftedInput('full.pal').file);
   const centre = (entry) => session.page.$eval(`#grid [data-entry="${entry}"]`, (s) => {
+    // In the window, wherever the lines above the grid have put it.
+    s.scrollIntoView({ block: 'nearest' });
     const r = s.getBoundingClientRect();
     return [r.x + r.width / 2, r.y + r.height / 2];
   });

@@ -10,7 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { openSession } = require('./browser.js');
-const { environment, header, palette, withNativeOutputs, unzip } = require('./support.js');
+const { environment, palette, withNativeOutputs, unzip } = require('./support.js');
 
 let session;
 
@@ -37,7 +37,7 @@ const named = [
   ['del\x7f.pal', 'del_.pal.ms'],
   ['one_.pal', 'one_ (2).pal.ms'],
   [`${n251}.pal`, `${'n'.repeat(248)}.pal.ms`],
-].map(([name, entry], i) => ({ name, entry, bytes: Buffer.from(`${header}${palette(i + 3)}`) }));
+].map(([name, entry], i) => ({ name, entry, bytes: Buffer.from(`JASC-PAL\r\n0100\r\n${i + 3}\r\n${palette(i + 3)}`) }));
 
 function chosenFiles() {
   const converted = withNativeOutputs(named.map(({ bytes }, i) => ({ name: `${i}.pal`, bytes })));
