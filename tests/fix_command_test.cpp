@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixes_cases.h"
+#include "palette_test_support.h"
 #include "process_support.h"
 
 namespace {

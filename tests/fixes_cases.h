@@ -1,7 +1,9 @@
 #pragma once
 
-// The table of tests/fixes/cases.txt: each fixture and what fixing it comes to.
+// The table of tests/fixes/cases.txt: each fixture and what fixing it comes to. The native tests
+// and the Windows harness read it.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "fixes/meant_colours.h"
-#include "palette_test_support.h"
+// One colour, as the other tests' tables hold it.
+using Colour = std::array<std::int32_t, 3>;
 
 namespace fixes_table {
 
@@ -56,26 +58,6 @@ inline std::vector<Case> read_cases(const std::filesystem::path& path) {
         }
     }
     return cases;
-}
-
-inline std::vector<Colour> colours_of(const MeantColours& meant) {
-    std::vector<Colour> colours;
-    for (int i = 0; i < meant.count; ++i) {
-        colours.push_back({meant.rgb[i][0], meant.rgb[i][1], meant.rgb[i][2]});
-    }
-    return colours;
-}
-
-inline std::string fix_sentence(const MeantColours& meant) {
-    char sentence[kFixSentenceRoom];
-    write_fix_sentence(meant, sentence, sizeof sentence);
-    return sentence;
-}
-
-inline std::string refusal_sentence(const Refused& why) {
-    char sentence[kFixSentenceRoom];
-    write_refusal_sentence(why, sentence, sizeof sentence);
-    return sentence;
 }
 
 }  // namespace fixes_table

@@ -25,12 +25,29 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = HUEBRIDGE_FIXES;
 const std::vector<std::string> kEmulator = {HUEBRIDGE_EMULATOR};
 
-using fixes_table::colours_of;
-using fixes_table::fix_sentence;
-using fixes_table::refusal_sentence;
 using test_support::read_file;
 using test_support::TempDir;
 using test_support::write_file;
+
+std::vector<Colour> colours_of(const MeantColours& meant) {
+    std::vector<Colour> colours;
+    for (int i = 0; i < meant.count; ++i) {
+        colours.push_back({meant.rgb[i][0], meant.rgb[i][1], meant.rgb[i][2]});
+    }
+    return colours;
+}
+
+std::string fix_sentence(const MeantColours& meant) {
+    char sentence[kFixSentenceRoom];
+    write_fix_sentence(meant, sentence, sizeof sentence);
+    return sentence;
+}
+
+std::string refusal_sentence(const Refused& why) {
+    char sentence[kFixSentenceRoom];
+    write_refusal_sentence(why, sentence, sizeof sentence);
+    return sentence;
+}
 
 const unsigned char* bytes_of(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());

@@ -1,9 +1,10 @@
 // Runs huebridge-check.exe under Wine over the table of small palettes that the Linux checker is
 // tested with: the same lines, each ending with CR LF, and the same statuses; names given as the
 // system's wide strings, printed back as typed; the patterns it expands, as cmd leaves them to
-// it; and why a file cannot be opened, in the words the Linux build uses.
+// it; why a file cannot be opened, in the words the Linux build uses; and --fix over the
+// fixes' table, as the Linux checker fixes it.
 //
-// usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE
+// usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE FIXES_DIR
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "findings_cases.h"
+#include "fixes_cases.h"
 #include "process_support.h"
 
 namespace {
@@ -24,6 +26,7 @@ std::string wine;
 std::string checker;
 fs::path findings;
 std::string starter;
+fs::path fixes;
 
 test_support::Result run_checker(const fs::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> command = {wine, checker};
@@ -157,17 +160,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckerCommandLines, testing::ValuesIn(kCommandL
 INSTANTIATE_TEST_SUITE_P(Cases, CheckerPatterns, testing::ValuesIn(kPatternCases),
                          [](const testing::TestParamInfo<PatternCase>& test) { return std::string(test.param.name); });
 
+// The palette that the colours are, as Paint Shop Pro writes one, built here from the layout.
+std::string jasc_text(const std::vector<Colour>& colours) {
+    std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n";
+    for (const Colour& c : colours) {
+        text += std::to_string(c[0]) + ' ' + std::to_string(c[1]) + ' ' + std::to_string(c[2]) + "\r\n";
+    }
+    return text;
+}
+
+// Each fixable file of the table gets the same fix as on Linux, beside it, its input untouched,
+// and a second run writes nothing; the others get nothing.
+TEST(Checker, FixesTheTable) {
+    for (const auto& c : fixes_table::read_cases(fixes / "cases.txt")) {
+        SCOPED_TRACE(c.file);
+        const test_support::TempDir dir;
+        fs::copy_file(fixes / c.file, dir.path() / c.file);
+        const std::string input = test_support::read_file(dir.path() / c.file).value();
+        const test_support::Result result = run_checker(dir.path(), {"--fix", c.file});
+        EXPECT_EQ(test_support::read_file(dir.path() / c.file), input);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        if (!c.fixed) {
+            EXPECT_EQ(names, std::vector<std::string>{c.file});
+            EXPECT_EQ(result.status, c.clean ? 0 : 1);
+            continue;
+        }
+        const std::size_t dot = c.file.rfind('.');
+        const std::string name = (dot == std::string::npos || dot == 0 ? c.file : c.file.substr(0, dot)) + ".fixed.pal";
+        EXPECT_EQ(result.out, test_support::with_crlf(c.file + ": fixed: wrote " + name + ": " + c.sentence + "\n"));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(test_support::read_file(dir.path() / name), jasc_text(c.colours));
+        const test_support::Result again = run_checker(dir.path(), {"--fix", c.file});
+        EXPECT_EQ(again.out, test_support::with_crlf(c.file + ": fixed already: " + name + " holds the palette it means\n"));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE FIXES_DIR\n",
+                     argv[0]);
         return 2;
     }
     wine = argv[1];
     checker = fs::absolute(argv[2]).string();
     findings = argv[3];
     starter = fs::absolute(argv[4]).string();
+    fixes = argv[5];
     return RUN_ALL_TESTS();
 }
