@@ -26,6 +26,9 @@ const choices = [
   { what: 'names that become alike are numbered', outputs: ['a\tb.pal.ms', 'a\nb.pal.ms', 'a\x01b.pal.ms', 'a\x7fb.pal.ms', 'a/b.pal.ms', 'a\\b.pal.ms'],
     entries: ['a_b.pal.ms', 'a_b (2).pal.ms', 'a_b (3).pal.ms', 'a_b (4).pal.ms', 'a_b (5).pal.ms', 'a_b (6).pal.ms'] },
   { what: 'a name of 255 bytes or fewer is kept whole', outputs: [`${'n'.repeat(248)}.pal.ms`], entries: [`${'n'.repeat(248)}.pal.ms`] },
+  // A download of it is shortened, to Chromium's 244 bytes; an entry of the zip is not.
+  { what: 'a name too long for a download is kept whole in the zip', outputs: [`${'n'.repeat(238)}.pal.ms`],
+    entries: [`${'n'.repeat(238)}.pal.ms`] },
   { what: 'a longer one is cut before its extensions, a repeat too',
     outputs: [`${n251}.pal.ms`, `${n251}.pal.ms`, `${'é'.repeat(130)}.pal.ms`, `${n251}.ms`],
     entries: [`${'n'.repeat(248)}.pal.ms`, `${'n'.repeat(244)} (2).pal.ms`, `${'é'.repeat(124)}.pal.ms`, `${'n'.repeat(251)}.ms`] },

@@ -37,6 +37,8 @@ const named = [
   ['del\x7f.pal', 'del_.pal.ms'],
   ['one_.pal', 'one_ (2).pal.ms'],
   [`${n251}.pal`, `${'n'.repeat(248)}.pal.ms`],
+  // Shortened as a download, never as an entry of the zip.
+  [`${'n'.repeat(238)}.pal`, `${'n'.repeat(238)}.pal.ms`],
 ].map(([name, entry], i) => ({ name, entry, bytes: Buffer.from(`JASC-PAL\r\n0100\r\n${i + 3}\r\n${palette(i + 3)}`) }));
 
 function chosenFiles() {
