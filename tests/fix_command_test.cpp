@@ -40,20 +40,8 @@ std::vector<std::string> names_in(const fs::path& dir) {
     return names;
 }
 
-// The name of the fixed palette: the input's without its last extension, then .fixed.pal.
-std::string fixed_name(const std::string& input) {
-    const std::size_t dot = input.rfind('.');
-    return (dot == std::string::npos || dot == 0 ? input : input.substr(0, dot)) + ".fixed.pal";
-}
-
-// The palette that the colours are, as Paint Shop Pro writes one, built here from the layout.
-std::string jasc_text(const std::vector<Colour>& colours) {
-    std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n";
-    for (const Colour& c : colours) {
-        text += std::to_string(c[0]) + ' ' + std::to_string(c[1]) + ' ' + std::to_string(c[2]) + "\r\n";
-    }
-    return text;
-}
+using fixes_table::fixed_name;
+using fixes_table::jasc_text;
 
 TEST(FixCommand, WritesEachFixBesideItsInputOnceAndLeavesTheRestAlone) {
     for (const auto& c : fixes_table::read_cases(kFixtures / "cases.txt")) {

@@ -60,4 +60,20 @@ inline std::vector<Case> read_cases(const std::filesystem::path& path) {
     return cases;
 }
 
+// The name a fix is written under, beside its input: the input's without its last extension,
+// then .fixed.pal. The tests' own spelling of the rule, to hold the programs to.
+inline std::string fixed_name(const std::string& input) {
+    const std::size_t dot = input.rfind('.');
+    return (dot == std::string::npos || dot == 0 ? input : input.substr(0, dot)) + ".fixed.pal";
+}
+
+// The palette that the colours are, as Paint Shop Pro writes one, built here from the layout.
+inline std::string jasc_text(const std::vector<Colour>& colours) {
+    std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n";
+    for (const Colour& c : colours) {
+        text += std::to_string(c[0]) + ' ' + std::to_string(c[1]) + ' ' + std::to_string(c[2]) + "\r\n";
+    }
+    return text;
+}
+
 }  // namespace fixes_table

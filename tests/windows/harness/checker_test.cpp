@@ -160,15 +160,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckerCommandLines, testing::ValuesIn(kCommandL
 INSTANTIATE_TEST_SUITE_P(Cases, CheckerPatterns, testing::ValuesIn(kPatternCases),
                          [](const testing::TestParamInfo<PatternCase>& test) { return std::string(test.param.name); });
 
-// The palette that the colours are, as Paint Shop Pro writes one, built here from the layout.
-std::string jasc_text(const std::vector<Colour>& colours) {
-    std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n";
-    for (const Colour& c : colours) {
-        text += std::to_string(c[0]) + ' ' + std::to_string(c[1]) + ' ' + std::to_string(c[2]) + "\r\n";
-    }
-    return text;
-}
-
 // Each fixable file of the table gets the same fix as on Linux, beside it, its input untouched,
 // and a second run writes nothing; the others get nothing.
 TEST(Checker, FixesTheTable) {
@@ -188,11 +179,10 @@ TEST(Checker, FixesTheTable) {
             EXPECT_EQ(result.status, c.clean ? 0 : 1);
             continue;
         }
-        const std::size_t dot = c.file.rfind('.');
-        const std::string name = (dot == std::string::npos || dot == 0 ? c.file : c.file.substr(0, dot)) + ".fixed.pal";
+        const std::string name = fixes_table::fixed_name(c.file);
         EXPECT_EQ(result.out, test_support::with_crlf(c.file + ": fixed: wrote " + name + ": " + c.sentence + "\n"));
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(test_support::read_file(dir.path() / name), jasc_text(c.colours));
+        EXPECT_EQ(test_support::read_file(dir.path() / name), fixes_table::jasc_text(c.colours));
         const test_support::Result again = run_checker(dir.path(), {"--fix", c.file});
         EXPECT_EQ(again.out, test_support::with_crlf(c.file + ": fixed already: " + name + " holds the palette it means\n"));
     }
