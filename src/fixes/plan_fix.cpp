@@ -18,18 +18,6 @@ Refusal refusal_of(FindingKind kind) {
     case FindingKind::adobe_swatches:
     case FindingKind::adobe_swatch_exchange:
         return Refusal::not_a_palette;
-    case FindingKind::not_text:
-        return Refusal::control_character;
-    case FindingKind::value_out_of_range:
-        return Refusal::value_out_of_range;
-    case FindingKind::held_at_fraction:
-        return Refusal::fraction;
-    case FindingKind::held_at_percent:
-        return Refusal::percentage;
-    case FindingKind::second_palette:
-        return Refusal::second_palette;
-    case FindingKind::more_than_256_entries:
-        return Refusal::too_many_colours;
     default:
         return Refusal::other_format;
     }
@@ -48,11 +36,8 @@ FixPlan plan_fix(const Findings& findings, const unsigned char* bytes, std::size
         serious = true;
         const Refusal reason = refusal_of(finding.kind);
         if (reason != Refusal::other_format) {
-            why.reason = reason;
             // A file of another kind is refused whole, at no line.
-            why.line = static_cast<std::uint32_t>(finding.severity == Severity::error ? 0 : finding.at.line);
-            // The value as written, at its full size.
-            why.value = finding.negative ? -finding.value : finding.value;
+            why.reason = reason;
             return FixPlan::refused;
         }
     }

@@ -15,8 +15,9 @@ enum class FixPlan {
     refused,         // a finding remains that no fix mends, for the reason in `why`
 };
 
-// Where the kind of a finding leaves no reading that could mend it, why; other_format where a
-// reading may.
+// Where the kind of a finding says the file is no palette at all (an image, an archive, a
+// program, swatches), which no reading takes, why; other_format where the readings are to
+// judge, as they judge values, fractions, second palettes and the rest themselves.
 Refusal refusal_of(FindingKind kind);
 
 // The fix of the file whose findings are `findings` and whose first bytes, `size` of them (the
