@@ -130,10 +130,13 @@ const HueBridge = (() => {
     // larger file is known to be larger.
     const fixBytes = () => unsigned(module.most_fix_bytes()) + 1;
 
+    // Whether the file just converted calls for a fix, so that its bytes are worth reading again.
+    const fixCalledFor = () => module.fix_called_for() !== 0;
+
     // The module's memory in bytes: itself and room for the largest piece.
     const memorySize = () => module.memory.buffer.byteLength;
 
-    return { convert, fix, fixBytes, memorySize };
+    return { convert, fix, fixBytes, fixCalledFor, memorySize };
   }
 
   const changed = () => Object.assign(new Error('the file changed while it was read'), { changed: true });

@@ -203,7 +203,7 @@
       }
       try {
         const result = await converter.convert(PageReading.pieces(one, signal, progress(i, taken.length, one.file)));
-        result.fix = await PageFixes.of(converter, one.file, result);
+        result.fix = await PageFixes.of(converter, one.file);
         const item = listConverted(one.file.name, result, told[i]);
         done.push({ name: one.file.name, result, item });
       } catch (error) {

@@ -4,8 +4,8 @@
 const PageFixes = (() => {
   // The fix of a file just converted, or null where its findings call for none. Its first bytes
   // are read again for it, as many as the fix takes.
-  async function of(converter, file, result) {
-    if (!result.findings.some((f) => f.severity !== 'note')) {
+  async function of(converter, file) {
+    if (!converter.fixCalledFor()) {
       return null;
     }
     const bytes = new Uint8Array(await file.slice(0, converter.fixBytes()).arrayBuffer());

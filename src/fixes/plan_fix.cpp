@@ -23,26 +23,30 @@ Refusal refusal_of(FindingKind kind) {
     }
 }
 
+bool fix_called_for(const Findings& findings) {
+    for (int i = 0; i < findings.count; ++i) {
+        if (findings.items[i].severity != Severity::note) {
+            return true;
+        }
+    }
+    return false;
+}
+
 FixPlan plan_fix(const Findings& findings, const unsigned char* bytes, std::size_t size, MeantColours& meant,
                  Refused& why) {
     meant = MeantColours{};
     why = Refused{};
-    bool serious = false;
+    if (!fix_called_for(findings)) {
+        return FixPlan::nothing_to_fix;
+    }
     for (int i = 0; i < findings.count; ++i) {
         const Finding& finding = findings.items[i];
-        if (finding.severity == Severity::note) {
-            continue;
-        }
-        serious = true;
-        const Refusal reason = refusal_of(finding.kind);
+        const Refusal reason = finding.severity == Severity::note ? Refusal::other_format : refusal_of(finding.kind);
         if (reason != Refusal::other_format) {
             // A file of another kind is refused whole, at no line.
             why.reason = reason;
             return FixPlan::refused;
         }
-    }
-    if (!serious) {
-        return FixPlan::nothing_to_fix;
     }
     return read_meant_colours(bytes, size, meant, why) ? FixPlan::fixed : FixPlan::refused;
 }

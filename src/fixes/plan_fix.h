@@ -20,6 +20,10 @@ enum class FixPlan {
 // judge, as they judge values, fractions, second palettes and the rest themselves.
 Refusal refusal_of(FindingKind kind);
 
+// Whether the findings call for a fix at all: an error or a warning among them. Notes lose
+// nothing, so a file with notes alone has nothing to fix.
+bool fix_called_for(const Findings& findings);
+
 // The fix of the file whose findings are `findings` and whose first bytes, `size` of them (the
 // whole file where it is at most kMostFixBytes), are `bytes`.
 FixPlan plan_fix(const Findings& findings, const unsigned char* bytes, std::size_t size, MeantColours& meant,

@@ -138,6 +138,8 @@ HUEBRIDGE_EXPORT("fix") int fix(std::size_t size) {
     }
     return static_cast<int>(plan);
 }
+// Whether the file just read calls for a fix, before its bytes are read again for one.
+HUEBRIDGE_EXPORT("fix_called_for") bool fix_wanted() { return fix_called_for(found); }
 HUEBRIDGE_EXPORT("most_fix_bytes") std::size_t most_fix_bytes() { return kMostFixBytes; }
 // What the fix does, or why there is none.
 HUEBRIDGE_EXPORT("fix_sentence") const char* fix_sentence() {

@@ -29,7 +29,7 @@ test('the module imports nothing and exports its memory and its calls', () => {
   const exported = WebAssembly.Module.exports(compiled).map((e) => e.name).sort();
   assert.deepEqual(exported, ['begin', 'bytes_read', 'colour', 'components_read', 'finding_column', 'finding_count',
     'finding_first_entry', 'finding_last_entry', 'finding_line', 'finding_offset', 'finding_sentence',
-    'finding_severity', 'fix', 'fix_line', 'fix_sentence', 'fixed_colour', 'fixed_components_read', 'fixed_name',
+    'finding_severity', 'fix', 'fix_called_for', 'fix_line', 'fix_sentence', 'fixed_colour', 'fixed_components_read', 'fixed_name',
     'fixed_palette', 'fixed_palette_size', 'fixed_text', 'fixed_text_size', 'memory', 'most_fix_bytes', 'name_room',
     'palette', 'palette_size', 'piece', 'push', 'summary', 'text_length', 'use_rules_only']);
 });
