@@ -116,7 +116,8 @@ struct Advice {
     // Every `from` is replaced with its `to`, in order, wherever it stands.
     std::vector<std::pair<std::string, std::string>> edits;
     std::vector<Colour> meant;
-    // The warning said the palette holds what the file did not mean to hold; its colours stay.
+    // The warning was of what the palette holds beside the colours meant (a count, a second
+    // palette that goes to a file of its own): its colours stay.
     bool same_colours = false;
 };
 
@@ -150,6 +151,11 @@ TEST(FindingsAdvice, FollowedGivesTheColoursMeant) {
         {"run-together.pal", {{"JASC-PAL0100", "JASC-PAL\r\n0100"}}, kTwo},
         {"comment-above.pal", {{"# sprites, by hand\r\n", ""}}, kTwo},
         {"no-header.pal", {{"12 34 56", "JASC-PAL\n0100\n3\n12 34 56"}}, {{12, 34, 56}, {78, 90, 123}, {45, 67, 89}}},
+        {"comment-lines.pal", {{"# reds\r\n", ""}, {"# greens\r\n", ""}}, {{200, 10, 20}, {30, 210, 40}, {50, 60, 220}}},
+        {"parentheses.pal", {{"(", ""}, {")", ""}}, {{200, 10, 20}, {30, 210, 40}}},
+        {"second-palette.pal",
+         {{"JASC-PAL\r\n0100\r\n3\r\n0 17 101\r\n37 108 252\r\n74 199 147\r\n", ""}},
+         {{0, 17, 101}, {37, 108, 252}, {74, 199, 147}, {111, 34, 42}}, true},
     };
     for (const Advice& c : cases) {
         SCOPED_TRACE(c.file);
