@@ -8,10 +8,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT GROFF)
-    message("GROFF program not found: install groff-base to check the manual page")
-    message(FATAL_ERROR "the manual page is not checked")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/render_page.cmake)
 
 set(failed FALSE)
 macro(complain text)
@@ -19,13 +16,8 @@ macro(complain text)
     set(failed TRUE)
 endmacro()
 
-# Unwrapped lines, bold as plain text, italics as underscore-backspace-letter.
-set(ENV{LC_ALL} C)
-execute_process(COMMAND ${GROFF} -man -Tascii -P-c -P-b -rLL=500n ${PAGE}
-    OUTPUT_VARIABLE page RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "groff could not render ${PAGE}")
-endif()
+# Italics as underscore-backspace-letter.
+render_page(page)
 # Brackets would act as list delimiters when the page is split into lines.
 string(REPLACE "[" "(" page "${page}")
 string(REPLACE "]" ")" page "${page}")

@@ -7,10 +7,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT GROFF)
-    message("GROFF program not found: install groff-base to check the manual page")
-    message(FATAL_ERROR "the manual page is not checked")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/render_page.cmake)
 
 set(failed FALSE)
 macro(complain text)
@@ -18,13 +15,7 @@ macro(complain text)
     set(failed TRUE)
 endmacro()
 
-# Unwrapped lines, bold and italics as plain text.
-set(ENV{LC_ALL} C)
-execute_process(COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -rLL=500n ${PAGE}
-    OUTPUT_VARIABLE page RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "groff could not render ${PAGE}")
-endif()
+render_page(page -P-u)
 # Brackets and semicolons would act as list syntax once the text is split into lines.
 macro(listable var)
     string(REPLACE "[" "(" ${var} "${${var}}")
