@@ -116,7 +116,7 @@ void add_worst(const Reading& reading, Adding& add, const Worst& worst, FindingK
     finding.quoted = number.text;
     finding.value = static_cast<long long>(number.magnitude);
     finding.negative = number.negative;
-    finding.count = written(number);
+    finding.byte = static_cast<unsigned char>(written(number));
     finding.more = worst.count - 1;
     if (kind == FindingKind::minus_between_numbers) {
         finding.beside = number_before(reading.record, worst.at.entry, worst.at.component)->text;

@@ -122,14 +122,14 @@ void write_entry_sentence(Sentence& s, const Finding& f) {
         quote_joined(s, f.beside, f.quoted);
         s.add(" is read as a minus sign, so ");
         quote(s, f.quoted);
-        s.add(" is written as %lld", f.count);
+        s.add(" is written as %d", f.byte);
         and_more(s, f.more, f.more == 1 ? "number like it" : "numbers like it");
         s.add("; separate the numbers with spaces");
         return;
     case FindingKind::value_out_of_range:
         s.add("entry %d: ", f.first_entry);
         quote(s, f.quoted);
-        s.add(" is outside 0 to 255 and is written as %lld, its low 8 bits (256 becomes 0, -1 becomes 255)", f.count);
+        s.add(" is outside 0 to 255 and is written as %d, its low 8 bits (256 becomes 0, -1 becomes 255)", f.byte);
         and_more(s, f.more, f.more == 1 ? "value is outside that range" : "values are outside that range");
         s.add("; write values from 0 to 255");
         return;

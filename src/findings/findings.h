@@ -83,8 +83,9 @@ struct Finding {
     // The entries it concerns, counted from 1 and both included; 0 and 0 for none.
     int first_entry = 0;
     int last_entry = 0;
-    // What its sentence names besides the entries: counts, a value, a byte, how many more of its
-    // kind follow, and text as the file writes it, with the text beside it that the kind names.
+    // What its sentence names besides the entries: counts, a value, a byte (one that held the
+    // reading, or the one a value is written as), how many more of its kind follow, and text as
+    // the file writes it, with the text beside it that the kind names.
     long long count = 0;
     long long value = 0;
     long long more = 0;
