@@ -14,7 +14,7 @@
 #include "findings/findings.h"
 #include "fixes/fix_diff.h"
 #include "fixes/fixed_text.h"
-#include "fixes/plan_fix.h"
+#include "fixes/file_check.h"
 
 namespace {
 
@@ -183,10 +183,6 @@ void convert_into(TextInput input, Conversion& conversion, unsigned char fill) {
     convert(conversion, input);
 }
 
-// Feeds the input to the findings in pieces cut as `how` says, each in a block of exactly its
-// size, until they want no more, and lists them.
-void find_in_pieces(const unsigned char* data, std::size_t size, Cut how, Findings& findings);
-
 bool same(const Findings& a, const Findings& b) {
     if (a.count != b.count) {
         return false;
@@ -212,13 +208,15 @@ Conversion again;
 Conversion cut;
 Trace first_trace;
 Trace cut_trace;
-CheckRun check_run;
-Findings whole_findings;
-Findings cut_findings;
+FileCheck whole_check;
+FileCheck cut_check;
+FileCheck fixed_check;
 
-void find_in_pieces(const unsigned char* data, std::size_t size, Cut how, Findings& findings) {
+// Feeds the input to a file's check in pieces cut as `how` says, each in a block of exactly its
+// size, until it wants no more.
+void check_in_pieces(const unsigned char* data, std::size_t size, Cut how, FileCheck& check) {
     PieceSource pieces = make_source(data, size, how);
-    begin_check(check_run);
+    begin_file_check(check);
     for (bool done = false; !done;) {
         const std::size_t from = pieces.offset;
         if (from < size) {
@@ -231,18 +229,13 @@ void find_in_pieces(const unsigned char* data, std::size_t size, Cut how, Findin
         if (piece_size > 0) {
             std::memcpy(piece.get(), data + from, piece_size);
         }
-        done = check_piece(check_run, piece.get(), piece_size, last);
-        require(!last || done, "the end of the input ends the run");
+        done = check_file_piece(check, piece.get(), piece_size, last);
+        require(!last || done, "the end of the input decides the check");
     }
-    require(check_run.bytes_read <= size, "reading stops within the input");
-    list_findings(check_run, findings);
+    require(check.view.run.bytes_read <= size, "reading stops within the input");
 }
 
-MeantColours meant;
-MeantColours again_meant;
-Refused why;
 unsigned char fixed_text[kFixedTextRoom];
-Findings fixed_findings;
 DiffScratch diff_scratch;
 char diff[64 * 1024];
 
@@ -250,26 +243,26 @@ char diff[64 * 1024];
 // in which the checker finds nothing but the note on fewer than 256 colours, and which needs no
 // fix of its own; and a diff to it that never fails but for its room.
 void check_fix(const unsigned char* data, std::size_t size) {
-    if (plan_fix(whole_findings, data, size, meant, why) != FixPlan::fixed) {
+    if (whole_check.plan != FixPlan::fixed) {
         return;
     }
+    const MeantColours& meant = whole_check.meant;
     require(meant.count > 0 && meant.count <= kPaletteEntries, "a fix holds 1 to 256 colours");
     const std::size_t length = write_fixed_text(meant, fixed_text, sizeof fixed_text);
     require(length > 0, "the fixed text fits its room");
-    begin_check(check_run);
-    require(check_piece(check_run, fixed_text, length, true), "the fixed text decides its findings");
-    list_findings(check_run, fixed_findings);
+    begin_file_check(fixed_check);
+    require(check_file_piece(fixed_check, fixed_text, length, true), "the fixed text decides its check");
+    const Findings& fixed_findings = fixed_check.findings;
     for (int i = 0; i < fixed_findings.count; ++i) {
         require(fixed_findings.items[i].kind == FindingKind::fewer_than_256_colours, "the fix is clean to the checker");
     }
     for (int i = 0; i < kPaletteEntries; ++i) {
-        const unsigned char* const entry = entry_bytes(check_run.conversion.palette, i);
+        const unsigned char* const entry = entry_bytes(fixed_check.view.run.conversion.palette, i);
         const unsigned char* const colour = meant.rgb[i < meant.count ? i : meant.count - 1];
         require(entry[0] == colour[0] && entry[1] == colour[1] && entry[2] == colour[2],
                 "the fix converts to the colours meant, the last carried over");
     }
-    require(plan_fix(fixed_findings, fixed_text, length, again_meant, why) == FixPlan::nothing_to_fix,
-            "a fixed palette needs no fix");
+    require(fixed_check.plan == FixPlan::nothing_to_fix, "a fixed palette needs no fix");
     DiffBuffer buffer{diff, sizeof diff};
     write_fix_diff(data, size, meant.shown_as_text, fixed_text, length, "a", "b", diff_scratch,
                    DiffOutput{&buffer, write_to_buffer});
@@ -309,21 +302,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Fed as the page feeds it, each piece once, in a block of exactly its size that is freed
     // after the call, with a record kept of the reading: the same palette, every entry read the
     // same, and the same findings however the input is cut.
-    find_in_pieces(data, size, Cut::whole, whole_findings);
-    require(std::memcmp(first.palette.bytes, check_run.conversion.palette.bytes, kRiffPaletteSize) == 0,
+    check_in_pieces(data, size, Cut::whole, whole_check);
+    const CheckRun& whole_run = whole_check.view.run;
+    require(std::memcmp(first.palette.bytes, whole_run.conversion.palette.bytes, kRiffPaletteSize) == 0,
             "the findings leave the palette as the conversion writes it");
     for (int i = 0; i < kPaletteEntries; ++i) {
-        require(check_run.record.entries[i].result == first_trace.results[i], "the record keeps what every entry read");
+        require(whole_run.record.entries[i].result == first_trace.results[i], "the record keeps what every entry read");
     }
     for (const Cut how : {Cut::single_bytes, Cut::by_input_bytes, Cut::by_hash}) {
-        find_in_pieces(data, size, how, cut_findings);
-        require(std::memcmp(first.palette.bytes, check_run.conversion.palette.bytes, kRiffPaletteSize) == 0,
+        check_in_pieces(data, size, how, cut_check);
+        const CheckRun& cut_run = cut_check.view.run;
+        require(std::memcmp(first.palette.bytes, cut_run.conversion.palette.bytes, kRiffPaletteSize) == 0,
                 "the findings leave the palette as the conversion writes it, however the input is cut");
         for (int i = 0; i < kPaletteEntries; ++i) {
-            require(check_run.record.entries[i].result == first_trace.results[i],
+            require(cut_run.record.entries[i].result == first_trace.results[i],
                     "fed piece by piece, every entry reads the same");
         }
-        require(same(whole_findings, cut_findings), "the findings do not depend on how the input is cut into pieces");
+        require(same(whole_check.findings, cut_check.findings),
+                "the findings do not depend on how the input is cut into pieces");
+        require(cut_check.view.kind == whole_check.view.kind && cut_check.view.encoding == whole_check.view.encoding,
+                "the kind of a file does not depend on how it is cut into pieces");
+        require(cut_check.plan == whole_check.plan &&
+                    (cut_check.plan != FixPlan::fixed || (cut_check.meant.count == whole_check.meant.count &&
+                                                          std::memcmp(cut_check.meant.rgb, whole_check.meant.rgb,
+                                                                      sizeof cut_check.meant.rgb) == 0)),
+                "the fix does not depend on how the file is cut into pieces");
     }
     check_fix(data, size);
     return 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "findings/check_run.h"
+#include "view/check_run.h"
 #include "palette_test_support.h"
 
 namespace {

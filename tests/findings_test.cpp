@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file_check_support.h"
 #include "findings/findings.h"
 #include "findings_cases.h"
 #include "palette_test_support.h"
@@ -78,25 +79,16 @@ std::string line_for(const std::string& file, const Finding& finding) {
            severity_name(finding.severity) + ": " + sentence;
 }
 
-CheckRun run;
-Findings found;
-
 TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
     for (const auto& c : table()) {
         const std::string text = read_file(kFixtures / c.file).value();
         const std::vector<unsigned char> converted = convert_text(text, text.size());
         for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, text.size() + 1}) {
             SCOPED_TRACE(c.file + " in pieces of " + std::to_string(piece));
-            begin_check(run);
-            bool done = false;
-            for (std::size_t at = 0; !done && at < text.size(); at += piece) {
-                const std::string part = text.substr(at, piece);
-                done = check_piece(run, reinterpret_cast<const unsigned char*>(part.data()), part.size(), false);
-            }
-            if (!done) {
-                EXPECT_TRUE(check_piece(run, nullptr, 0, true));
-            }
-            list_findings(run, found);
+            const FileCheck& check = test_support::check_of(text, piece);
+            EXPECT_TRUE(check.decided);
+            const Findings& found = check.findings;
+            const CheckRun& run = check.view.run;
             std::vector<std::string> lines;
             for (int i = 0; i < found.count; ++i) {
                 lines.push_back(line_for(c.file, found.items[i]));

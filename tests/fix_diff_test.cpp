@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_check_support.h"
 #include "fixes/fix_diff.h"
 #include "fixes/fixed_text.h"
 #include "fixes/meant_colours.h"
@@ -107,7 +108,7 @@ TEST(FixDiff, SameAsDiffUForEveryTextOfTheTable) {
     int compared = 0;
     for (const auto& c : fixes_table::read_cases(kFixtures / "cases.txt")) {
         const std::string input = read_file(kFixtures / c.file).value();
-        if (!c.fixed || !read_meant_colours(bytes_of(input), input.size(), meant, why) || !meant.shown_as_text) {
+        if (!c.fixed || !read_meant_colours(test_support::view_of(input), meant, why) || !meant.shown_as_text) {
             continue;
         }
         SCOPED_TRACE(c.file);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "findings/check_run.h"
+#include "file_check_support.h"
 #include "findings/findings.h"
 #include "fixes/fixed_text.h"
 #include "fixes/meant_colours.h"
@@ -49,25 +49,25 @@ std::string refusal_sentence(const Refused& why) {
     return sentence;
 }
 
-const unsigned char* bytes_of(const std::string& text) {
-    return reinterpret_cast<const unsigned char*>(text.data());
-}
-
 std::vector<fixes_table::Case> table() {
     return fixes_table::read_cases(kFixtures / "cases.txt");
 }
 
 MeantColours meant;
 Refused why;
-CheckRun run;
-Findings found;
 
-// The fix of `bytes`, as the checker and the page plan it: from the findings, then the readings.
+// The fix of `bytes`, as the checker and the page plan it: from the view, its findings, then
+// the reading of its kind.
 FixPlan plan_of(const std::string& bytes) {
-    begin_check(run);
-    check_piece(run, bytes_of(bytes), bytes.size(), true);
-    list_findings(run, found);
-    return plan_fix(found, bytes_of(bytes), bytes.size(), meant, why);
+    const FileCheck& check = test_support::check_of(bytes);
+    meant = check.meant;
+    why = check.why;
+    return check.plan;
+}
+
+// The reading of its kind alone, whatever the findings say.
+bool read_meant(const std::string& bytes, MeantColours& out) {
+    return read_meant_colours(test_support::view_of(bytes), out, why);
 }
 
 TEST(FixesTable, CoversEveryFixture) {
@@ -108,7 +108,7 @@ TEST(FixesTable, ColoursMeantOrWhyNot) {
 // Each reading alone, as the lead may call it: the one that names the colours' source gives
 // the same colours and says the same of them.
 TEST(FixesTable, TheSourcesOwnReadingAlone) {
-    using Reading = bool (*)(const unsigned char*, std::size_t, MeantColours&, Refused&);
+    using Reading = bool (*)(const FileView&, MeantColours&, Refused&);
     const Reading by_source[] = {read_jasc_colours,     read_gimp_colours,        read_paint_net_colours,
                                  read_hex_list_colours, read_adobe_table_colours, read_riff_colours};
     MeantColours alone;
@@ -118,8 +118,8 @@ TEST(FixesTable, TheSourcesOwnReadingAlone) {
         }
         SCOPED_TRACE(c.file);
         const std::string bytes = read_file(kFixtures / c.file).value();
-        ASSERT_TRUE(read_meant_colours(bytes_of(bytes), bytes.size(), meant, why));
-        ASSERT_TRUE(by_source[static_cast<int>(meant.source)](bytes_of(bytes), bytes.size(), alone, why));
+        ASSERT_TRUE(read_meant(bytes, meant));
+        ASSERT_TRUE(by_source[static_cast<int>(meant.source)](test_support::view_of(bytes), alone, why));
         EXPECT_EQ(colours_of(alone), c.colours);
         EXPECT_EQ(fix_sentence(alone), c.sentence);
     }
@@ -150,9 +150,8 @@ TEST(FixesTable, FixedTextConvertsToTheColoursAndIsClean) {
         const std::vector<unsigned char> expected = expected_palette(c.colours);
         EXPECT_EQ(read_file(dir.path() / "fixed.pal.ms"), std::string(expected.begin(), expected.end()));
 
-        begin_check(run);
-        check_piece(run, text, length, true);
-        list_findings(run, found);
+        const FileCheck& again_check = test_support::check_of(text, length);
+        const Findings& found = again_check.findings;
         if (meant.count < kPaletteEntries) {
             ASSERT_EQ(found.count, 1);
             EXPECT_EQ(found.items[0].kind, FindingKind::fewer_than_256_colours);
@@ -161,11 +160,11 @@ TEST(FixesTable, FixedTextConvertsToTheColoursAndIsClean) {
         }
 
         MeantColours again;
-        ASSERT_TRUE(read_meant_colours(text, length, again, why));
+        ASSERT_TRUE(read_meant_colours(again_check.view, again, why));
         EXPECT_EQ(colours_of(again), c.colours);
         EXPECT_EQ(again.changes, 0u) << fix_sentence(again);
         EXPECT_EQ(again.source, ColourSource::jasc_pal);
-        EXPECT_EQ(plan_fix(found, text, length, again, why), FixPlan::nothing_to_fix) << "a second run writes nothing";
+        EXPECT_EQ(again_check.plan, FixPlan::nothing_to_fix) << "a second run writes nothing";
     }
 }
 
@@ -283,7 +282,7 @@ TEST(FixRules, SmallInputs) {
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool taken = read_meant_colours(bytes_of(c.bytes), c.bytes.size(), meant, why);
+        const bool taken = read_meant(c.bytes, meant);
         EXPECT_EQ(taken, !c.colours.empty()) << refusal_sentence(why);
         if (taken) {
             EXPECT_EQ(colours_of(meant), c.colours);

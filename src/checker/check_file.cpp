@@ -3,13 +3,27 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "core/conversion_driver.h"
-
 namespace {
 
 // Static, like the converter's: their size does not belong on the stack.
-constinit CheckRun run{};
-constinit Findings findings{};
+constinit FileCheck check{};
+unsigned char piece[64 * 1024];
+
+// Reads the file at `path` into the check, piece by piece, as far as the check wants it, and
+// never again. False where it cannot be opened.
+bool read_into_check(const PathChar* path) {
+    File file{};
+    if (!open_input(path, file)) {
+        return false;
+    }
+    begin_file_check(check);
+    for (bool decided = false; !decided;) {
+        const std::size_t got = read_some(file, piece, sizeof piece);
+        decided = check_file_piece(check, piece, got, got == 0);
+    }
+    close_file(file);
+    return true;
+}
 
 void print_finding(const PathChar* path, const Finding& finding) {
     char line[kSentenceRoom + 64];
@@ -40,22 +54,15 @@ bool print_findings(const PathChar* path, const Findings& found, bool notes) {
 }
 
 CheckOutcome check_file(const PathChar* path, const CheckOptions& options) {
-    TextInput input;
-    if (!open_text_file(path, input)) {
+    if (!read_into_check(path)) {
         print_path(path);
         print_text(": error: can't open: ");
         print_text(open_failure_reason());
         print_text("\n");
         return CheckOutcome::trouble;
     }
-    begin_check(run);
-    check_input(run, input);
-    check_bytes(run, input);
-    close_text_file();
-    list_findings(run, findings);
-
     if (options.fix != FixMode::none) {
-        return fix_file(path, findings, options);
+        return fix_file(path, check, options);
     }
-    return print_findings(path, findings, options.notes) ? CheckOutcome::flagged : CheckOutcome::clean;
+    return print_findings(path, check.findings, options.notes) ? CheckOutcome::flagged : CheckOutcome::clean;
 }

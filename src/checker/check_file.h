@@ -1,6 +1,6 @@
 #pragma once
 
-#include "findings/findings.h"
+#include "fixes/file_check.h"
 #include "platform/file_system.h"
 
 // What is done with a file's findings besides saying them: nothing, a fix written beside it,
@@ -26,6 +26,5 @@ CheckOutcome check_file(const PathChar* path, const CheckOptions& options);
 // Prints the findings, notes only where `notes` is set. Returns whether one is not a note.
 bool print_findings(const PathChar* path, const Findings& found, bool notes);
 
-// Fixes the file at `path`, whose findings are `findings`, as `options` say, and prints what
-// came of it.
-CheckOutcome fix_file(const PathChar* path, const Findings& found, const CheckOptions& options);
+// Fixes the file at `path`, checked as `check`, as `options` say, and prints what came of it.
+CheckOutcome fix_file(const PathChar* path, const FileCheck& check, const CheckOptions& options);

@@ -4,29 +4,23 @@
 #include <cstdio>
 
 #include "check_file.h"
-#include "core/conversion_driver.h"
 #include "fixes/fix_diff.h"
 #include "fixes/fixed_text.h"
-#include "fixes/plan_fix.h"
 #include "write_fixed.h"
 
 namespace {
 
-// The file, one byte past the most a fix reads, so that a larger one is known to be larger.
-unsigned char file_bytes[kMostFixBytes + 1];
-constinit MeantColours meant{};
-constinit Refused why{};
 unsigned char fixed_text[kFixedTextRoom];
 DiffScratch diff_scratch;
 PathChar fixed_name[kLongestPath + 16];
 
-void print_sentence(std::size_t (*write)(const MeantColours&, char*, std::size_t)) {
+void print_fix_sentence(const MeantColours& meant) {
     char sentence[kFixSentenceRoom];
-    write(meant, sentence, sizeof sentence);
+    write_fix_sentence(meant, sentence, sizeof sentence);
     print_text(sentence);
 }
 
-void print_refusal(const PathChar* path) {
+void print_refusal(const PathChar* path, const Refused& why) {
     char sentence[kFixSentenceRoom];
     write_refusal_sentence(why, sentence, sizeof sentence);
     char place[24] = "";
@@ -49,7 +43,7 @@ bool print_diff_piece(void* /*context*/, const char* bytes, std::size_t size) {
 char old_label[3 * (kLongestPath + 16)];
 char new_label[3 * (kLongestPath + 16)];
 
-CheckOutcome show_diff(const PathChar* path, std::size_t input_size, std::size_t fixed_size) {
+CheckOutcome show_diff(const PathChar* path, const FileCheck& check, std::size_t fixed_size) {
     if (!fixed_path(path, fixed_name, sizeof fixed_name / sizeof fixed_name[0])) {
         print_path(path);
         print_text(": error: the fixed palette's name would be too long\n");
@@ -57,12 +51,12 @@ CheckOutcome show_diff(const PathChar* path, std::size_t input_size, std::size_t
     }
     path_as_utf8(path, old_label, sizeof old_label);
     path_as_utf8(fixed_name, new_label, sizeof new_label);
-    write_fix_diff(file_bytes, input_size, meant.shown_as_text, fixed_text, fixed_size, old_label, new_label,
+    write_fix_diff(check.view.bytes, check.view.size, check.meant.shown_as_text, fixed_text, fixed_size, old_label, new_label,
                    diff_scratch, DiffOutput{nullptr, print_diff_piece});
     return CheckOutcome::clean;
 }
 
-CheckOutcome write_fix(const PathChar* path, std::size_t fixed_size, bool force) {
+CheckOutcome write_fix(const PathChar* path, const MeantColours& meant, std::size_t fixed_size, bool force) {
     const FixedWrite outcome =
         write_fixed(path, fixed_text, fixed_size, force, fixed_name, sizeof fixed_name / sizeof fixed_name[0]);
     print_path(path);
@@ -72,7 +66,7 @@ CheckOutcome write_fix(const PathChar* path, std::size_t fixed_size, bool force)
         print_text(outcome == FixedWrite::written ? ": fixed: wrote " : ": fixed: replaced ");
         print_path(fixed_name);
         print_text(": ");
-        print_sentence(write_fix_sentence);
+        print_fix_sentence(meant);
         print_text("\n");
         return CheckOutcome::clean;
     case FixedWrite::unchanged:
@@ -104,26 +98,19 @@ CheckOutcome write_fix(const PathChar* path, std::size_t fixed_size, bool force)
 
 }  // namespace
 
-CheckOutcome fix_file(const PathChar* path, const Findings& found, const CheckOptions& options) {
-    std::size_t size = 0;
-    if (!read_file_start(path, file_bytes, sizeof file_bytes, size)) {
-        print_path(path);
-        print_text(": error: can't open: ");
-        print_text(open_failure_reason());
-        print_text("\n");
-        return CheckOutcome::trouble;
-    }
-    switch (plan_fix(found, file_bytes, size, meant, why)) {
+CheckOutcome fix_file(const PathChar* path, const FileCheck& check, const CheckOptions& options) {
+    switch (check.plan) {
     case FixPlan::nothing_to_fix:
-        print_findings(path, found, options.notes);
+        print_findings(path, check.findings, options.notes);
         return CheckOutcome::clean;
     case FixPlan::refused:
-        print_findings(path, found, options.notes);
-        print_refusal(path);
+        print_findings(path, check.findings, options.notes);
+        print_refusal(path, check.why);
         return CheckOutcome::flagged;
     case FixPlan::fixed:
         break;
     }
-    const std::size_t fixed_size = write_fixed_text(meant, fixed_text, sizeof fixed_text);
-    return options.fix == FixMode::diff ? show_diff(path, size, fixed_size) : write_fix(path, fixed_size, options.force);
+    const std::size_t fixed_size = write_fixed_text(check.meant, fixed_text, sizeof fixed_text);
+    return options.fix == FixMode::diff ? show_diff(path, check, fixed_size)
+                                        : write_fix(path, check.meant, fixed_size, options.force);
 }

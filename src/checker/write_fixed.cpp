@@ -33,7 +33,7 @@ bool holds_exactly(File file, const unsigned char* bytes, std::size_t size) {
 }
 
 // Writes the whole file and closes it; where either fails, it removes what it made.
-bool fill(File file, const PathChar* path, const unsigned char* bytes, std::size_t size) {
+bool write_whole(File file, const PathChar* path, const unsigned char* bytes, std::size_t size) {
     const bool written = write_all(file, bytes, size);
     if (!close_file(file) || !written) {
         remove_file(path);
@@ -60,7 +60,7 @@ bool write_temporary(const PathChar* fixed, const unsigned char* bytes, std::siz
         File file{};
         switch (create_new_file(temporary, file)) {
         case NewFile::created:
-            return fill(file, temporary, bytes, size);
+            return write_whole(file, temporary, bytes, size);
         case NewFile::exists:
             continue;
         case NewFile::failed:
@@ -88,7 +88,7 @@ FixedWrite write_fixed(const PathChar* input, const unsigned char* bytes, std::s
     File file{};
     switch (create_new_file(fixed, file)) {
     case NewFile::created:
-        return fill(file, fixed, bytes, size) ? FixedWrite::written : FixedWrite::failed;
+        return write_whole(file, fixed, bytes, size) ? FixedWrite::written : FixedWrite::failed;
     case NewFile::failed:
         return FixedWrite::failed;
     case NewFile::exists:

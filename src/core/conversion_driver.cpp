@@ -60,22 +60,6 @@ void close_text_file() {
     close_file(input_file.file);
 }
 
-bool read_file_start(const PathChar* path, unsigned char* bytes, std::size_t room, std::size_t& size) {
-    TextInput input;
-    if (!open_text_file(path, input)) {
-        return false;
-    }
-    size = 0;
-    while (size < room && input.refill(input)) {
-        const auto got = static_cast<std::size_t>(input.end - input.next);
-        const std::size_t taken = got < room - size ? got : room - size;
-        std::memcpy(bytes + size, input.next, taken);
-        size += taken;
-    }
-    close_text_file();
-    return true;
-}
-
 Failure convert_file(const PathChar* input_path) {
     TextInput input;
     if (!open_text_file(input_path, input)) {

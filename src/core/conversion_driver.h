@@ -4,15 +4,11 @@
 #include "conversion.h"
 
 // The file at `path`, opened as the reader's source: its bytes reach the reader through one
-// buffer, for the converter and the checker alike. False where it cannot be opened.
+// buffer. False where it cannot be opened.
 bool open_text_file(const PathChar* path, TextInput& input);
 
 // Closes the file that open_text_file opened last.
 void close_text_file();
-
-// Reads the file at `path` from its start into `bytes`, as far as `room` goes, and sets `size`
-// to how many it read: `room` where the file goes on. False where it cannot be opened.
-bool read_file_start(const PathChar* path, unsigned char* bytes, std::size_t room, std::size_t& size);
 
 // The ways a run of the tool can fail, each with its one message.
 enum class Failure { none, usage, cannot_open, cannot_write };

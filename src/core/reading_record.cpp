@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "text_bytes.h"
 
 void begin_record(ReadingRecord& record) {
     record = ReadingRecord{};
@@ -13,22 +12,6 @@ void note_piece(ReadingRecord& record, const unsigned char* bytes, const unsigne
     record.piece = bytes;
     record.piece_offset = record.piece_end;
     record.piece_end += size;
-    if (record.head_size < kHeadBytes && size > 0) {
-        const std::size_t room = kHeadBytes - record.head_size;
-        const std::size_t taken = size < room ? static_cast<std::size_t>(size) : room;
-        for (std::size_t i = 0; i < taken; ++i) {
-            const unsigned char byte = bytes[i];
-            const auto at = static_cast<std::int64_t>(record.head_size + i);
-            if (record.first_control < 0 && is_control_byte(byte)) {
-                record.first_control = at;
-            }
-            if (byte != 0 && byte != kEndOfText && !is_white_space(byte)) {
-                record.last_text = at;
-            }
-        }
-        std::memcpy(record.head + record.head_size, bytes, taken);
-        record.head_size += taken;
-    }
 }
 
 void pass_line_end(ReadingRecord& record, const unsigned char* byte) {
@@ -68,10 +51,10 @@ TextPlace end_of_file_place(const ReadingRecord& record) {
 }
 
 void note_end(ReadingRecord& record, const unsigned char* end_of_text) {
-    if (record.ended || record.looked) {
+    if (record.text_ended) {
         return;
     }
-    record.ended = true;
+    record.text_ended = true;
     record.ended_at_end_of_text = end_of_text != nullptr;
     record.ended_at = end_of_text != nullptr ? place_of(record, end_of_text) : end_of_file_place(record);
 }

@@ -65,9 +65,6 @@ struct EntryNote {
     TextNote attempt;
 };
 
-// How much of the file's start is kept, to tell other kinds of file by.
-inline constexpr std::size_t kHeadBytes = 1024;
-
 struct ReadingRecord {
     // The piece at hand, and the line the reading stands on, so that a byte passed can be placed.
     const unsigned char* piece = nullptr;
@@ -82,15 +79,6 @@ struct ReadingRecord {
     std::uint64_t previous_line_end = 0;
     std::uint64_t after_carriage_return = 0;
 
-    // The file's first bytes; the offset of the first among them that no text holds (a control
-    // byte other than white space and 0x1A), or -1; and that of the last that is neither white
-    // space nor padding (NUL or 0x1A), or -1.
-    unsigned char head[kHeadBytes] = {};
-    std::size_t head_size = 0;
-    std::int64_t first_control = -1;
-    std::int64_t last_text = -1;
-    bool file_ended = false;
-
     TextNote tokens[3];
     EntryNote entries[kPaletteEntries];
     // The entry being read, counted from 0, which the conversion sets; the number being read, and
@@ -100,7 +88,7 @@ struct ReadingRecord {
     std::uint64_t number_from = 0;
 
     // Where the text ended, at a 0x1A byte or at the end of the file, if it did.
-    bool ended = false;
+    bool text_ended = false;
     bool ended_at_end_of_text = false;
     TextPlace ended_at;
 
@@ -108,8 +96,6 @@ struct ReadingRecord {
     // 0x1A that ended the text, and more of them); none where the file ends first.
     TextNote following;
     bool anything_follows = false;
-    // Set once the reading and that look are done: bytes passed after it only fill the head.
-    bool looked = false;
 };
 
 // Starts a record for a new file.

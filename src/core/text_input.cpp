@@ -29,16 +29,13 @@ void end_input(TextInput& input, const unsigned char* end_of_text) {
         }
     }
     if (!input.more_to_come) {
-        if (input.record != nullptr) {
-            input.record->file_ended = true;
-        }
         end_input(input, nullptr);
     }
     return false;
 }
 
 void skip_white_space_noting_lines(TextInput& input, ReadingRecord& record, bool padding) {
-    while (fill(input)) {
+    while (have_byte(input)) {
         const unsigned char* p = input.next;
         for (; p != input.end && (is_white_space(*p) || (padding && *p == kEndOfText)); ++p) {
             if (*p == '\r' || *p == '\n') {
@@ -75,7 +72,7 @@ void skip_white_space(TextInput& input) {
         skip_white_space_noting_lines(input, *input.record, false);
         return;
     }
-    while (fill(input)) {
+    while (have_byte(input)) {
         const unsigned char* p = fast_skip_white_space(input.next, input.end);
         while (p != input.end && is_white_space(*p)) {
             ++p;
@@ -119,7 +116,7 @@ bool read_following(TextInput& input, FollowingReading& following) {
     }
     if (following.step == Step::token) {
         // Up to the next white space; a 0x1A here is one more byte of the token.
-        while (fill(input)) {
+        while (have_byte(input)) {
             const unsigned char* p = input.next;
             while (p != input.end && !is_white_space(*p)) {
                 ++p;
@@ -136,12 +133,4 @@ bool read_following(TextInput& input, FollowingReading& following) {
         following.step = Step::done;
     }
     return true;
-}
-
-bool read_head(TextInput& input) {
-    input.record->looked = true;
-    while (input.record->head_size < kHeadBytes && fill(input)) {
-        input.next = input.end;
-    }
-    return !paused(input);
 }

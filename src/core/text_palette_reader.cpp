@@ -1,6 +1,6 @@
 // The reading rules of a text palette, complete on their own. The fast paths of fast_paths/
 // may take over a run of bytes here and there; each reads exactly what these rules would.
-#include "text_input.h"
+#include "text_palette_reader.h"
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ namespace {
 // A token is a run of bytes that are not white space. The white space that ends it stays in
 // the input; a 0x1A ends the input there. A record keeps the token's first bytes in `note`.
 void skip_token(TextInput& input, TextNote* note) {
-    while (fill(input)) {
+    while (have_byte(input)) {
         const unsigned char* p = fast_skip_token(input.next, input.end);
         while (p != input.end && !is_white_space(*p) && *p != kEndOfText) {
             ++p;
@@ -86,7 +86,7 @@ void accumulate_digits(TextInput& input, NumberReading& number) {
     std::uint32_t value = number.value;
     std::uint64_t magnitude = Noted ? input.record->number.magnitude : 0;
     bool any = false;
-    while (fill(input)) {
+    while (have_byte(input)) {
         const unsigned char* p = input.next;
         const unsigned char* const end = input.end;
         for (unsigned digit; p != end && (digit = digit_value<Base>(*p)) < Base; ++p) {

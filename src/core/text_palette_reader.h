@@ -4,29 +4,8 @@
 #include <cstdint>
 
 #include "palette_entry.h"
-#include "reading_record.h"
 #include "riff_palette_writer.h"
-#include "text_bytes.h"
-
-// The input as the reader sees it: the unread part of the current piece of bytes,
-// and where the next piece comes from. The reader never looks past `end`.
-struct TextInput {
-    const unsigned char* next = nullptr;
-    const unsigned char* end = nullptr;
-    // Set once the source is exhausted or a 0x1A byte has been met; nothing is read after that.
-    bool ended = false;
-    // Points next/end at the following non-empty piece and returns true, or returns false
-    // at the end of the source (a read error counts as the end).
-    bool (*refill)(TextInput& input) = nullptr;
-    void* source = nullptr;
-    // Set where more bytes will follow those at hand but no refill can fetch them yet: running
-    // out of bytes then pauses the call in progress instead of ending the input.
-    bool more_to_come = false;
-    // The 0x1A byte that ended the input, while its piece is at hand.
-    const unsigned char* end_of_text = nullptr;
-    // Where the reader notes what it passes, if anywhere; see reading_record.h.
-    ReadingRecord* record = nullptr;
-};
+#include "text_input.h"
 
 // How far a paused call has come, which the caller keeps until the next bytes arrive; a fresh
 // one starts a call. This is all a paused call keeps: never the bytes it has passed over.
@@ -50,14 +29,6 @@ struct EntryReading {
     NumberReading number;
 };
 
-// How far the look at what follows the reading has come.
-struct FollowingReading {
-    enum class Step : unsigned char { start, white_space, token, done };
-    Step step = Step::start;
-    // Past a 0x1A byte, more of them are padding, as old systems left it.
-    bool after_end_of_text = false;
-};
-
 // What a call returns where the bytes at hand ran out, more to come, before it was decided.
 inline constexpr int kReadingPaused = -2;
 
@@ -65,16 +36,6 @@ inline constexpr int kReadingPaused = -2;
 inline bool at_entry_start(const EntryReading& reading) {
     return reading.components_assigned == 0 && reading.number.step == NumberReading::Step::white_space;
 }
-
-// Reads the whole of `bytes` as one piece, with no further source behind it.
-TextInput text_input_from_memory(const void* bytes, std::size_t size);
-
-// Makes `bytes` the piece at hand, which more will follow unless it is the `last`, and notes it
-// in the input's record, if it has one.
-void begin_piece(TextInput& input, const unsigned char* bytes, std::size_t size, bool last);
-
-// Skips any amount of white space, across pieces, none included.
-void skip_white_space(TextInput& input);
 
 // Skips the first three white-space-separated tokens, whatever they hold.
 void skip_header(TextInput& input);
@@ -102,12 +63,3 @@ int read_entry(TextInput& input, PaletteEntry& entry, EntryReading& reading);
 // next one, and -1, reading nothing, where the path taken cannot read in bulk (see
 // fast_paths/fast_paths.h). What it reads is what read_entry would read.
 int read_plain_entries(TextInput& input, PaletteEntry& last, EntryRoom room);
-
-// For a record: after the reading has stopped, looks on at what follows, past white space (and
-// past the 0x1A byte that ended the text, and more of them), and notes its first token as
-// `following` (see reading_record.h). Returns false where it paused.
-bool read_following(TextInput& input, FollowingReading& following);
-
-// For a record: takes bytes until it holds the file's first kHeadBytes, or the file has ended.
-// Returns false where it paused.
-bool read_head(TextInput& input);

@@ -71,7 +71,7 @@ const NumberNote* number_ending_at(const ReadingRecord& record, int entry, const
 
 // Where the reading stopped: the byte that held it, whether the palette was complete before it,
 // and what it holds. Returns whether its finding says why the entries after it repeat.
-bool judge_held(const Reading& reading, Adding& add) {
+bool judge_held(const ReadingFacts& reading, Adding& add) {
     const ReadingRecord& record = reading.record;
     const EntryNote& last = record.entries[kPaletteEntries - 1];
     int first = kPaletteEntries - 1;
@@ -108,7 +108,7 @@ bool judge_held(const Reading& reading, Adding& add) {
 }
 
 // After all 256 entries: what follows them.
-void judge_after_all(const Reading& reading, Adding& add) {
+void judge_after_all(const ReadingFacts& reading, Adding& add) {
     const ReadingRecord& record = reading.record;
     const bool shifted = reading.shifted_from < kPaletteEntries;
     if (record.anything_follows) {
@@ -132,7 +132,7 @@ void judge_after_all(const Reading& reading, Adding& add) {
 
 // Where the text ended before the 256th entry: at a 0x1A byte with colours after it, or with the
 // last entry short. Returns whether its finding says why the entries after it repeat.
-bool judge_ended(const Reading& reading, Adding& add, bool shifted) {
+bool judge_ended(const ReadingFacts& reading, Adding& add, bool shifted) {
     const ReadingRecord& record = reading.record;
     const int read = reading.read;
     const bool partial = read > 0 && record.entries[read - 1].result < 3;
@@ -162,7 +162,7 @@ bool judge_ended(const Reading& reading, Adding& add, bool shifted) {
 
 }  // namespace
 
-void judge_end(const Reading& reading, Adding& add) {
+void judge_end(const ReadingFacts& reading, Adding& add) {
     const ReadingRecord& record = reading.record;
     const EntryNote* const entries = record.entries;
     const EntryNote& last = entries[kPaletteEntries - 1];

@@ -60,7 +60,7 @@ const NumberNote* number_after(const ReadingRecord& record, int entry, int compo
 }
 
 // How many numbers stand on `line`.
-long long numbers_on_line(const Reading& reading, std::uint64_t line) {
+long long numbers_on_line(const ReadingFacts& reading, std::uint64_t line) {
     long long count = 0;
     for (int i = 0; i < reading.read; ++i) {
         const EntryNote& entry = reading.record.entries[i];
@@ -72,7 +72,7 @@ long long numbers_on_line(const Reading& reading, std::uint64_t line) {
 }
 
 // The first place where the numbers leave their lines, if any, and its finding.
-void find_shift(Reading& reading, Adding& add) {
+void find_shift(ReadingFacts& reading, Adding& add) {
     const ReadingRecord& record = reading.record;
     for (int i = 0; i < reading.read && i < reading.shifted_from; ++i) {
         const EntryNote& entry = record.entries[i];
@@ -107,7 +107,7 @@ void find_shift(Reading& reading, Adding& add) {
     }
 }
 
-void add_worst(const Reading& reading, Adding& add, const Worst& worst, FindingKind kind, Severity severity) {
+void add_worst(const ReadingFacts& reading, Adding& add, const Worst& worst, FindingKind kind, Severity severity) {
     if (worst.count == 0) {
         return;
     }
@@ -125,7 +125,7 @@ void add_worst(const Reading& reading, Adding& add, const Worst& worst, FindingK
 
 }  // namespace
 
-void judge_entries(Reading& reading, Adding& add) {
+void judge_entries(ReadingFacts& reading, Adding& add) {
     find_shift(reading, add);
     const ReadingRecord& record = reading.record;
     Worst range;

@@ -6,12 +6,9 @@
 
 #include "core/text_bytes.h"
 #include "judging.h"
+#include "view/signatures.h"
 
 namespace {
-
-bool is_digit(unsigned char byte) {
-    return digit_value<10>(byte) < 10;
-}
 
 // The colour count of a JASC-PAL header: a decimal number of at most four digits, or -1.
 int declared_count(const TextNote& token) {
@@ -31,21 +28,13 @@ int declared_count(const TextNote& token) {
 // The signature with the version run into it: JASC-PAL0100.
 bool is_run_together(const TextNote& token) {
     const std::size_t from = byte_order_mark(token);
-    return token.length > from + 8 && std::memcmp(token.first + from, "JASC-PAL", 8) == 0;
+    return token.length > from + 8 && holds_at(token.first, kept(token), from, kJascSignature);
 }
 
 // The signature in other letters than capitals: jasc-pal.
 bool is_folded_signature(const TextNote& token) {
     const std::size_t from = byte_order_mark(token);
-    if (token.length != from + 8) {
-        return false;
-    }
-    for (std::size_t i = 0; i < 8; ++i) {
-        if ((token.first[from + i] | 0x20) != static_cast<unsigned char>("jasc-pal"[i])) {
-            return false;
-        }
-    }
-    return true;
+    return token.length == from + 8 && holds_at(token.first, kept(token), from, kJascSignature, true);
 }
 
 // The header's third token shares a line with the first colour, whose numbers run on to the next
@@ -67,10 +56,10 @@ int numbers_in_header(const ReadingRecord& record) {
 
 // Where the palette's text is complete or has ended: the text's first bytes are judged up to
 // there, and what follows may be padding of any kind.
-std::uint64_t text_until(const Reading& reading) {
+std::uint64_t text_until(const ReadingFacts& reading) {
     const ReadingRecord& record = reading.record;
-    std::uint64_t until = record.head_size;
-    if (record.ended && record.ended_at_end_of_text) {
+    std::uint64_t until = reading.view.size < kHeadBytes ? reading.view.size : kHeadBytes;
+    if (record.text_ended && record.ended_at_end_of_text) {
         until = std::min(until, record.ended_at.offset);
     }
     const EntryNote& completing = record.entries[reading.complete_at - 1];
@@ -82,10 +71,11 @@ std::uint64_t text_until(const Reading& reading) {
 }
 
 // A JASC-PAL line below the first, among the file's first bytes.
-bool signature_below(const ReadingRecord& record) {
-    for (std::size_t i = 1; i + 8 <= record.head_size; ++i) {
-        const unsigned char before = record.head[i - 1];
-        if ((before == '\n' || before == '\r') && std::memcmp(record.head + i, "JASC-PAL", 8) == 0) {
+bool signature_below(const FileView& view) {
+    const std::size_t head = view.size < kHeadBytes ? view.size : kHeadBytes;
+    for (std::size_t i = 1; i < head; ++i) {
+        const unsigned char before = view.bytes[i - 1];
+        if ((before == '\n' || before == '\r') && holds_at(view.bytes, head, i, kJascSignature)) {
             return true;
         }
     }
@@ -102,14 +92,15 @@ bool starts_number(const TextNote& note) {
 
 bool is_signature(const TextNote& note) {
     const std::size_t from = byte_order_mark(note);
-    return note.length == from + 8 && std::memcmp(note.first + from, "JASC-PAL", 8) == 0;
+    return note.length == from + 8 && holds_at(note.first, kept(note), from, kJascSignature);
 }
 
 bool starts_palette(const TextNote& note) {
-    return is_signature(note) || (begins_with(note, "RIFF") && kept(note) >= 11 && std::memcmp(note.first + 8, "PAL", 3) == 0);
+    // A token ends at the blank of "PAL ".
+    return is_signature(note) || (holds_at(note.first, kept(note), 0, "RIFF") && holds_at(note.first, kept(note), 8, "PAL"));
 }
 
-bool judge_header(Reading& reading, Adding& add) {
+bool judge_header(ReadingFacts& reading, Adding& add) {
     const ReadingRecord& record = reading.record;
     const TextNote* const tokens = record.tokens;
     const TextNote& signature = tokens[0];
@@ -142,7 +133,7 @@ bool judge_header(Reading& reading, Adding& add) {
         return true;
     }
     // A signature below the first words: those were taken for the header in its place.
-    if (signature_below(record)) {
+    if (signature_below(reading.view)) {
         // All that goes wrong after it follows from it.
         Finding& finding = add(FindingKind::text_before_signature, Severity::warning, signature.at);
         finding.quoted = signature;
@@ -158,11 +149,11 @@ bool judge_header(Reading& reading, Adding& add) {
     return true;
 }
 
-void list_findings(const CheckRun& run, Findings& findings) {
+void list_findings(const FileView& view, Findings& findings) {
     findings = Findings{};
     Adding add{findings};
-    const ReadingRecord& record = run.record;
-    Reading reading{record};
+    const ReadingRecord& record = view.run.record;
+    ReadingFacts reading{view, record};
     for (int i = 0; i < kPaletteEntries; ++i) {
         if (record.entries[i].result > 0) {
             reading.read = i + 1;

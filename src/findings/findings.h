@@ -1,13 +1,14 @@
 #pragma once
 
 // What a conversion did that its user may not have meant, said once for every front end: the
-// checker on the command line and the page. Findings are judged from the record of the
-// reading, never from a reading of their own, and leave the palette as it is.
+// checker on the command line and the page. Findings are judged from the file's view, the record
+// of the reading and the kind of file, never from a reading of their own, and leave the palette
+// as it is.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "check_run.h"
+#include "view/file_view.h"
 
 // An error: the file is not a text palette at all. A warning: colours were lost, shifted or
 // changed from what the file appears to mean. A note: what the conversion did that a user may
@@ -103,8 +104,8 @@ struct Findings {
     int count = 0;
 };
 
-// The findings of a run that has decided them.
-void list_findings(const CheckRun& run, Findings& findings);
+// The findings of a file whose view is decided.
+void list_findings(const FileView& view, Findings& findings);
 
 // "error", "warning" or "note".
 const char* severity_name(Severity severity);

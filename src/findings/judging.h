@@ -7,9 +7,12 @@
 
 #include "core/text_bytes.h"
 #include "findings.h"
+#include "view/signatures.h"
 
-// What the header declares and how far the numbers came, from the record.
-struct Reading {
+// What the findings work out once of the file's view: what the header declares and how far
+// the numbers came, from the record of the reading.
+struct ReadingFacts {
+    const FileView& view;
     const ReadingRecord& record;
     // The colour count a JASC-PAL header declares, or -1.
     int declared = -1;
@@ -53,7 +56,7 @@ inline bool begins_with(const TextNote& note, const char* text) {
 
 // A UTF-8 byte order mark at the start of a note, which a signature may follow.
 inline std::size_t byte_order_mark(const TextNote& note) {
-    return begins_with(note, "\xef\xbb\xbf") ? 3 : 0;
+    return begins_with(note, kUtf8ByteOrderMark) ? 3 : 0;
 }
 
 // An entry that a sign or 0x with no digit after it ended, after which the reading went on.
@@ -75,17 +78,17 @@ bool starts_palette(const TextNote& note);
 // one of them.
 bool all_hex_digits(const TextNote& note, std::size_t from);
 
-// The kind of the file when its first bytes show that it is no text palette, or is a palette of
-// another format; the text is judged up to `text_until`, where the palette was complete or the
-// text ended. Sets `finding`'s kind and what its sentence needs.
-bool other_kind_of_file(const Reading& reading, std::uint64_t text_until, Finding& finding);
+// The finding of a file that is no text palette, or a palette of another format, where the view
+// found it so or its text holds a control byte before `text_until`, where the palette was
+// complete or the text ended. Sets `finding`'s kind and what its sentence needs.
+bool other_kind_of_file(const ReadingFacts& reading, std::uint64_t text_until, Finding& finding);
 
 // The header's findings. Returns false where nothing more is worth saying of the file.
-bool judge_header(Reading& reading, Adding& add);
+bool judge_header(ReadingFacts& reading, Adding& add);
 
 // The findings of the entries' numbers: values, octal and hexadecimal numbers, lines of more or
 // fewer than three numbers, signs standing alone. Sets `reading.shifted_from`.
-void judge_entries(Reading& reading, Adding& add);
+void judge_entries(ReadingFacts& reading, Adding& add);
 
 // The findings of where the reading stopped and what follows it.
-void judge_end(const Reading& reading, Adding& add);
+void judge_end(const ReadingFacts& reading, Adding& add);

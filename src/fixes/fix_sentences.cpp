@@ -179,10 +179,6 @@ std::size_t write_refusal_sentence(const Refused& why, char* out, std::size_t ro
     case Refusal::line_too_long:
         s.add("this line is too long to be a colour");
         break;
-    case Refusal::ambiguous:
-        s.add("it reads both as %s and as %s, with different colours", source_name(why.source),
-              source_name(why.other));
-        break;
     case Refusal::bad_riff:
         s.add("its RIFF sizes, version or chunks do not hold together");
         break;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "text_lines.h"
+#include "view/text_lines.h"
 
 inline constexpr int kKeptNumbers = 8;
 

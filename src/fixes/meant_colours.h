@@ -7,13 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// No palette comes near this; anything larger is refused unread.
-inline constexpr std::size_t kMostFixBytes = std::size_t{1024} * 1024;
+#include "view/file_view.h"
+
 inline constexpr int kMostMeantColours = 256;
 
 enum class ColourSource : unsigned char { jasc_pal, gimp, paint_net, hex_list, adobe_table, riff };
-
-enum class TextEncoding : unsigned char { ascii, utf8_byte_order_mark, utf16_le, utf16_be, utf32_le, utf32_be };
 
 // What a fix leaves out of, or changes in, the file it reads; a set of them is kept as bits.
 enum class Change : unsigned char {
@@ -74,7 +72,6 @@ enum class Refusal : unsigned char {
     octal_or_decimal,     // `value` in decimal, `expected` in octal
     index_or_alpha,       // four numbers whose first may not be red
     line_too_long,
-    ambiguous,            // two readings, `source` and `other`, give different colours
     bad_riff,             // sizes, version or chunks that do not hold together
     explicit_entries,     // RIFF entries that are indexes into the system palette
     bad_table_count,      // a colour table's count or transparent index out of range
@@ -83,24 +80,24 @@ enum class Refusal : unsigned char {
 struct Refused {
     Refusal reason = Refusal::other_format;
     ColourSource source = ColourSource::jasc_pal;
-    ColourSource other = ColourSource::jasc_pal;
     std::uint32_t line = 0;  // counted from 1; 0 where no line is concerned
     long long value = 0;
     long long expected = 0;
 };
 
 // Each reading returns true with the colours where they are certain; otherwise false, with why.
-// The text readings take ASCII or UTF-8, with or without a byte order mark, UTF-16 and UTF-32.
-bool read_jasc_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
-bool read_gimp_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
-bool read_paint_net_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
-bool read_hex_list_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
-bool read_adobe_table_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
-bool read_riff_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
+// The view decides which one reads a file; the text readings take its lines, decoded as the
+// view decided.
+bool read_jasc_colours(const FileView& view, MeantColours& out, Refused& why);
+bool read_gimp_colours(const FileView& view, MeantColours& out, Refused& why);
+bool read_paint_net_colours(const FileView& view, MeantColours& out, Refused& why);
+bool read_hex_list_colours(const FileView& view, MeantColours& out, Refused& why);
+bool read_adobe_table_colours(const FileView& view, MeantColours& out, Refused& why);
+bool read_riff_colours(const FileView& view, MeantColours& out, Refused& why);
 
-// Every reading at once: the colours where the readings that take the file agree on them. Files
-// that are no palette at all are refused by their findings before (see plan_fix.h).
-bool read_meant_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why);
+// The reading of the file's kind, where there is one: the colours where they are certain. Files
+// that are no palette at all are refused by their kind (see plan_fix.h).
+bool read_meant_colours(const FileView& view, MeantColours& out, Refused& why);
 
 // Room for any sentence below.
 inline constexpr std::size_t kFixSentenceRoom = 400;

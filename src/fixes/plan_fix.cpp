@@ -1,26 +1,32 @@
 #include "plan_fix.h"
 
-Refusal refusal_of(FindingKind kind) {
+Refusal refusal_of(FileKind kind) {
     switch (kind) {
-    case FindingKind::png_image:
-    case FindingKind::gif_image:
-    case FindingKind::jpeg_image:
-    case FindingKind::bmp_image:
-    case FindingKind::tiff_image:
-    case FindingKind::webp_image:
+    case FileKind::png_image:
+    case FileKind::gif_image:
+    case FileKind::jpeg_image:
+    case FileKind::bmp_image:
+    case FileKind::tiff_image:
+    case FileKind::webp_image:
         return Refusal::image;
-    case FindingKind::zip_archive:
-    case FindingKind::gzip_archive:
-    case FindingKind::other_archive:
+    case FileKind::zip_archive:
+    case FileKind::gzip_archive:
+    case FileKind::other_archive:
         return Refusal::archive;
-    case FindingKind::executable:
+    case FileKind::executable:
         return Refusal::executable;
-    case FindingKind::adobe_swatches:
-    case FindingKind::adobe_swatch_exchange:
+    case FileKind::adobe_swatches:
+    case FileKind::adobe_swatch_exchange:
         return Refusal::not_a_palette;
-    default:
-        return Refusal::other_format;
+    case FileKind::jasc_text:
+    case FileKind::gimp:
+    case FileKind::paint_net:
+    case FileKind::hex_list:
+    case FileKind::adobe_table:
+    case FileKind::riff_palette:
+        break;
     }
+    return Refusal::other_format;
 }
 
 bool fix_called_for(const Findings& findings) {
@@ -32,21 +38,17 @@ bool fix_called_for(const Findings& findings) {
     return false;
 }
 
-FixPlan plan_fix(const Findings& findings, const unsigned char* bytes, std::size_t size, MeantColours& meant,
-                 Refused& why) {
+FixPlan plan_fix(const FileView& view, const Findings& findings, MeantColours& meant, Refused& why) {
     meant = MeantColours{};
     why = Refused{};
     if (!fix_called_for(findings)) {
         return FixPlan::nothing_to_fix;
     }
-    for (int i = 0; i < findings.count; ++i) {
-        const Finding& finding = findings.items[i];
-        const Refusal reason = finding.severity == Severity::note ? Refusal::other_format : refusal_of(finding.kind);
-        if (reason != Refusal::other_format) {
-            // A file of another kind is refused whole, at no line.
-            why.reason = reason;
-            return FixPlan::refused;
-        }
+    const Refusal refusal = refusal_of(view.kind);
+    if (refusal != Refusal::other_format) {
+        // A file of another kind is refused whole, at no line.
+        why.reason = refusal;
+        return FixPlan::refused;
     }
-    return read_meant_colours(bytes, size, meant, why) ? FixPlan::fixed : FixPlan::refused;
+    return read_meant_colours(view, meant, why) ? FixPlan::fixed : FixPlan::refused;
 }

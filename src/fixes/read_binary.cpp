@@ -1,6 +1,7 @@
 // The binary palettes: Adobe colour tables and RIFF palettes, this tool's own output among them.
 #include "meant_colours.h"
 #include "text_reading.h"
+#include "view/signatures.h"
 
 namespace {
 
@@ -15,19 +16,6 @@ unsigned little_endian_16(const unsigned char* p) {
 std::uint32_t little_endian_32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
            static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-}
-
-bool same_bytes(const unsigned char* bytes, const char* text, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (bytes[i] != static_cast<unsigned char>(text[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool is_text_byte(unsigned char byte) {
-    return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
 void take_entries(MeantColours& out, int count, const unsigned char* entries, std::size_t stride) {
@@ -73,19 +61,13 @@ bool read_riff_data(const unsigned char* data, std::uint32_t size, MeantColours&
 
 }  // namespace
 
-bool read_adobe_table_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why) {
+bool read_adobe_table_colours(const FileView& view, MeantColours& out, Refused& why) {
+    const unsigned char* const bytes = view.bytes;
+    const std::size_t size = view.size;
     out = MeantColours{};
     out.source = ColourSource::adobe_table;
+    // The view has told it from a text of its size.
     if (size != kTableBytes && size != kTableBytes + 4) {
-        return refuse(why, ColourSource::adobe_table, Refusal::other_format, 0);
-    }
-    // Any 768 bytes are a colour table; only those that text never holds tell it from a text
-    // of that size, so a table of printable bytes alone is left to the text readings.
-    bool text = true;
-    for (std::size_t i = 0; i < size && text; ++i) {
-        text = is_text_byte(bytes[i]);
-    }
-    if (text) {
         return refuse(why, ColourSource::adobe_table, Refusal::other_format, 0);
     }
     int count = kMostMeantColours;
@@ -105,10 +87,12 @@ bool read_adobe_table_colours(const unsigned char* bytes, std::size_t size, Mean
     return true;
 }
 
-bool read_riff_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why) {
+bool read_riff_colours(const FileView& view, MeantColours& out, Refused& why) {
+    const unsigned char* const bytes = view.bytes;
+    const std::size_t size = view.size;
     out = MeantColours{};
     out.source = ColourSource::riff;
-    if (size < 12 || !same_bytes(bytes, "RIFF", 4) || !same_bytes(bytes + 8, "PAL ", 4)) {
+    if (!starts_riff_palette(bytes, size)) {
         return refuse(why, ColourSource::riff, Refusal::other_format, 0);
     }
     const std::uint32_t riff_size = little_endian_32(bytes + 4);
@@ -122,7 +106,7 @@ bool read_riff_colours(const unsigned char* bytes, std::size_t size, MeantColour
         if (chunk_size > end - at - 8) {
             return refuse(why, ColourSource::riff, Refusal::bad_riff, 0);
         }
-        if (same_bytes(bytes + at, "data", 4)) {
+        if (holds_at(bytes, size, at, "data")) {
             if (!read_riff_data(bytes + at + 8, chunk_size, out, why)) {
                 return false;
             }
@@ -139,7 +123,7 @@ bool read_riff_colours(const unsigned char* bytes, std::size_t size, MeantColour
     }
     // The RIFF chunk itself may be padded to an even size too.
     std::size_t after = end + (riff_size & 1u);
-    if (after < size && size - after >= 4 && same_bytes(bytes + after, "RIFF", 4)) {
+    if (after < size && size - after >= 4 && holds_at(bytes, size, after, "RIFF")) {
         return refuse(why, ColourSource::riff, Refusal::second_palette, 0);
     }
     for (; after < size; ++after) {

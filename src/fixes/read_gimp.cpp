@@ -76,9 +76,9 @@ bool read_line(TextReading& text, bool& in_header) {
 
 }  // namespace
 
-bool read_gimp_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why) {
+bool read_gimp_colours(const FileView& view, MeantColours& out, Refused& why) {
     TextReading text{out, why, ColourSource::gimp, {}, {}};
-    begin_text_reading(text, bytes, size);
+    begin_text_reading(text, view);
     LineRead read = LineRead::end;
     if (!next_text_line(text, read) || !line_starts_with(text.line, 0, "GIMP Palette") ||
         !rest_is_blank(text.line, 12)) {

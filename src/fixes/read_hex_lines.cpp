@@ -90,8 +90,8 @@ bool read_hex_list_line(TextReading& text) {
     return add_hex_colour(text, digits_at);
 }
 
-bool read_lines(TextReading& text, const unsigned char* bytes, std::size_t size, bool (*read_line)(TextReading&)) {
-    begin_text_reading(text, bytes, size);
+bool read_lines(TextReading& text, const FileView& view, bool (*read_line)(TextReading&)) {
+    begin_text_reading(text, view);
     LineRead read = LineRead::end;
     while (next_text_line(text, read)) {
         if (!read_line(text)) {
@@ -103,12 +103,12 @@ bool read_lines(TextReading& text, const unsigned char* bytes, std::size_t size,
 
 }  // namespace
 
-bool read_paint_net_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why) {
+bool read_paint_net_colours(const FileView& view, MeantColours& out, Refused& why) {
     TextReading text{out, why, ColourSource::paint_net, {}, {}};
-    return read_lines(text, bytes, size, read_paint_net_line);
+    return read_lines(text, view, read_paint_net_line);
 }
 
-bool read_hex_list_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why) {
+bool read_hex_list_colours(const FileView& view, MeantColours& out, Refused& why) {
     TextReading text{out, why, ColourSource::hex_list, {}, {}};
-    return read_lines(text, bytes, size, read_hex_list_line);
+    return read_lines(text, view, read_hex_list_line);
 }

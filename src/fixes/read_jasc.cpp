@@ -269,9 +269,9 @@ void note_header(JascReading& r) {
 
 }  // namespace
 
-bool read_jasc_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why) {
+bool read_jasc_colours(const FileView& view, MeantColours& out, Refused& why) {
     JascReading r{TextReading{out, why, ColourSource::jasc_pal, {}, {}}};
-    begin_text_reading(r.text, bytes, size);
+    begin_text_reading(r.text, view);
     LineRead read = LineRead::end;
     while (next_text_line(r.text, read)) {
         if (!read_line(r)) {

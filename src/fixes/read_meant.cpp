@@ -1,59 +1,55 @@
-// Every reading over one file: the colours where those that take it agree, never a choice
-// between two. Images, archives and programs never reach here: their findings refuse a fix.
-#include <cstring>
-
+// The reading of a file's colours: the one its kind calls for, which the view decided. Images,
+// archives and programs never reach here: their kind refuses a fix.
 #include "meant_colours.h"
 #include "text_reading.h"
 
-namespace {
-
-bool same_colours(const MeantColours& a, const MeantColours& b) {
-    return a.count == b.count &&
-           std::memcmp(a.rgb, b.rgb, static_cast<std::size_t>(a.count) * sizeof a.rgb[0]) == 0;
-}
-
-using Reading = bool (*)(const unsigned char*, std::size_t, MeantColours&, Refused&);
-
-constexpr Reading kReadings[] = {read_riff_colours,      read_adobe_table_colours, read_gimp_colours,
-                                 read_paint_net_colours, read_hex_list_colours,    read_jasc_colours};
-
-}  // namespace
-
-bool read_meant_colours(const unsigned char* bytes, std::size_t size, MeantColours& out, Refused& why) {
+bool read_meant_colours(const FileView& view, MeantColours& out, Refused& why) {
     out = MeantColours{};
     why = Refused{};
-    if (size > kMostFixBytes) {
+    if (!holds_whole_file(view) || view.size > kMostFixBytes) {
         return refuse(why, ColourSource::jasc_pal, Refusal::too_large, 0);
     }
-    if (size == 0) {
+    if (view.size == 0) {
         return refuse(why, ColourSource::jasc_pal, Refusal::empty, 0);
     }
-    bool taken = false;
-    // Where no reading takes the file, the refusal of the one that read furthest into it.
-    Refused furthest{};
-    MeantColours colours;
-    Refused refused;
-    for (const Reading reading : kReadings) {
-        if (reading(bytes, size, colours, refused)) {
-            if (!taken) {
-                out = colours;
-                taken = true;
-            } else if (!same_colours(out, colours)) {
-                refuse(why, out.source, Refusal::ambiguous, 0);
-                why.other = colours.source;
-                return false;
-            }
-        } else if (refused.reason != Refusal::other_format &&
-                   (furthest.reason == Refusal::other_format || refused.line > furthest.line)) {
-            furthest = refused;
-        }
+    bool (*reading)(const FileView&, MeantColours&, Refused&) = read_jasc_colours;
+    switch (view.kind) {
+    case FileKind::gimp:
+        reading = read_gimp_colours;
+        break;
+    case FileKind::paint_net:
+        reading = read_paint_net_colours;
+        break;
+    case FileKind::hex_list:
+        reading = read_hex_list_colours;
+        break;
+    case FileKind::adobe_table:
+        reading = read_adobe_table_colours;
+        break;
+    case FileKind::riff_palette:
+        reading = read_riff_colours;
+        break;
+    case FileKind::jasc_text:
+    case FileKind::adobe_swatches:
+    case FileKind::adobe_swatch_exchange:
+    case FileKind::png_image:
+    case FileKind::gif_image:
+    case FileKind::jpeg_image:
+    case FileKind::bmp_image:
+    case FileKind::tiff_image:
+    case FileKind::webp_image:
+    case FileKind::zip_archive:
+    case FileKind::gzip_archive:
+    case FileKind::other_archive:
+    case FileKind::executable:
+        break;
     }
-    if (taken) {
+    if (reading(view, out, why)) {
         return true;
     }
-    why = furthest;
     if (why.reason == Refusal::other_format) {
         why.reason = Refusal::not_a_palette;
+        why.line = 0;
     }
     return false;
 }

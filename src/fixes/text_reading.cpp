@@ -1,11 +1,11 @@
 #include "text_reading.h"
 
-void begin_text_reading(TextReading& reading, const unsigned char* bytes, std::size_t size) {
+void begin_text_reading(TextReading& reading, const FileView& view) {
     reading.out = MeantColours{};
     reading.out.source = reading.source;
     reading.why = Refused{};
     reading.why.source = reading.source;
-    begin_lines(reading.lines, bytes, size);
+    begin_lines(reading.lines, view);
     reading.out.encoding = reading.lines.encoding;
 }
 
@@ -43,13 +43,12 @@ bool end_text_reading(TextReading& reading, LineRead read) {
         reading.out.add(Change::padding);
     }
     const TextEncoding encoding = reading.lines.encoding;
-    reading.out.shown_as_text =
-        (encoding == TextEncoding::ascii || encoding == TextEncoding::utf8_byte_order_mark) && !reading.lines.nul;
+    reading.out.shown_as_text = !is_wide(encoding) && !reading.lines.nul;
     return true;
 }
 
 bool refuse(Refused& why, ColourSource source, Refusal reason, std::uint32_t line, long long value, long long expected) {
-    why = Refused{reason, source, source, line, value, expected};
+    why = Refused{reason, source, line, value, expected};
     return false;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "meant_colours.h"
-#include "text_lines.h"
+#include "view/text_lines.h"
 
 // A reading over the lines of a text: it claims the file once a line shows that the file is of
 // its format, and from then on a line it cannot take is a refusal rather than another format.
@@ -19,7 +19,7 @@ struct TextReading {
     bool claimed = false;
 };
 
-void begin_text_reading(TextReading& reading, const unsigned char* bytes, std::size_t size);
+void begin_text_reading(TextReading& reading, const FileView& view);
 
 // The next line, false at the end of the text or where it stops it: then `why` says whether
 // that was a refusal.

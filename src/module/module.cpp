@@ -1,17 +1,16 @@
 // The WebAssembly module's interface to the page's script. The script writes each piece of the
-// file where piece() says and calls push(), which reads it whole: the module keeps nothing of
-// a piece once push() returns, so its memory is that of the largest piece, whatever the file.
-// Every word and sentence the page shows of a file comes from here. It imports nothing: its
-// memory grows by the instruction, not by a call out.
+// file where piece() says and calls push(), which reads it whole: the module keeps of a piece
+// only what the file's view keeps, its first bytes, so its memory is that view's and the largest
+// piece's, whatever the file. Every word and sentence the page shows of a file comes from here.
+// It imports nothing: its memory grows by the instruction, not by a call out.
 #include <cstddef>
 #include <cstring>
 #include <new>
 
 #include "core/fast_paths/fast_paths.h"
-#include "findings/findings.h"
+#include "fixes/file_check.h"
 #include "fixes/fixed_name.h"
 #include "fixes/fixed_text.h"
-#include "fixes/plan_fix.h"
 
 extern "C" unsigned char __heap_base;
 
@@ -19,17 +18,15 @@ namespace {
 
 constexpr std::size_t kPageSize = 64 * 1024;
 
-// Zero at load, and made a run by begin(): a record with any byte set at load would be carried
+// Zero at load, and made a check by begin(): a record with any byte set at load would be carried
 // whole in the module's data.
-alignas(CheckRun) unsigned char run_storage[sizeof(CheckRun)];
-CheckRun& run = *reinterpret_cast<CheckRun*>(run_storage);
-constinit Findings found{};
+alignas(FileCheck) unsigned char check_storage[sizeof(FileCheck)];
+FileCheck& check = *reinterpret_cast<FileCheck*>(check_storage);
+const CheckRun& run = check.view.run;
+const Findings& found = check.findings;
 
-// The fix of the file last read: its plan, the colours meant or why there are none, the text it
-// writes, and that text converted, the palette the command line makes of it.
-constinit MeantColours meant{};
-constinit Refused why{};
-FixPlan plan = FixPlan::nothing_to_fix;
+// The fix of the file last read: the text it writes, and that text converted, the palette the
+// command line makes of it.
 unsigned char fixed_text[kFixedTextRoom];
 std::size_t fixed_text_length = 0;
 // The fix read as the file is, for its palette and what each entry read.
@@ -69,9 +66,9 @@ const Finding& finding(int i) {
 #define HUEBRIDGE_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
 HUEBRIDGE_EXPORT("begin") void begin() {
-    new (run_storage) CheckRun;
-    begin_check(run);
-    found.count = 0;
+    new (check_storage) FileCheck;
+    begin_file_check(check);
+    fixed_text_length = 0;
 }
 
 // Where the script writes the next `size` bytes; null when memory cannot grow that far. The
@@ -81,13 +78,19 @@ HUEBRIDGE_EXPORT("piece") unsigned char* piece(std::size_t size) {
 }
 
 // Reads the `size` bytes written at piece(); `last` says the file ends after them. Returns
-// whether the palette and its findings are complete, after which the rest of the file is not
-// needed.
+// whether the palette, its findings and its fix are decided, after which the rest of the file
+// is not needed.
 HUEBRIDGE_EXPORT("push") bool push(std::size_t size, bool last) {
-    if (!check_piece(run, piece_bytes, size, last)) {
+    if (!check_file_piece(check, piece_bytes, size, last)) {
         return false;
     }
-    list_findings(run, found);
+    fixed_text_length = 0;
+    if (check.plan == FixPlan::fixed) {
+        fixed_text_length = write_fixed_text(check.meant, fixed_text, sizeof fixed_text);
+        new (fixed_storage) CheckRun;
+        begin_check(fixed);
+        check_piece(fixed, fixed_text, fixed_text_length, true);
+    }
     return true;
 }
 
@@ -124,29 +127,15 @@ HUEBRIDGE_EXPORT("finding_offset") double finding_offset(int i) { return static_
 HUEBRIDGE_EXPORT("finding_first_entry") int finding_first_entry(int i) { return finding(i).first_entry; }
 HUEBRIDGE_EXPORT("finding_last_entry") int finding_last_entry(int i) { return finding(i).last_entry; }
 
-// Plans the fix of the file just read from its first `size` bytes, written at piece(): the
-// whole file where it is at most kMostFixBytes, one byte more where it is larger. Returns 0
-// where there is nothing to fix, 1 where it is fixed, 2 where a finding has no fix.
-HUEBRIDGE_EXPORT("fix") int fix(std::size_t size) {
-    plan = plan_fix(found, piece_bytes, size, meant, why);
-    fixed_text_length = 0;
-    if (plan == FixPlan::fixed) {
-        fixed_text_length = write_fixed_text(meant, fixed_text, sizeof fixed_text);
-        new (fixed_storage) CheckRun;
-        begin_check(fixed);
-        check_piece(fixed, fixed_text, fixed_text_length, true);
-    }
-    return static_cast<int>(plan);
-}
-// Whether the file just read calls for a fix, before its bytes are read again for one.
-HUEBRIDGE_EXPORT("fix_called_for") bool fix_wanted() { return fix_called_for(found); }
-HUEBRIDGE_EXPORT("most_fix_bytes") std::size_t most_fix_bytes() { return kMostFixBytes; }
+// The fix of the file just read: 0 where there is nothing to fix, 1 where it is fixed, 2 where a
+// finding has no fix.
+HUEBRIDGE_EXPORT("fix") int fix() { return static_cast<int>(check.plan); }
 // What the fix does, or why there is none.
 HUEBRIDGE_EXPORT("fix_sentence") const char* fix_sentence() {
-    return give_text(plan == FixPlan::fixed ? write_fix_sentence(meant, text, sizeof text)
-                                            : write_refusal_sentence(why, text, sizeof text));
+    return give_text(check.plan == FixPlan::fixed ? write_fix_sentence(check.meant, text, sizeof text)
+                                                  : write_refusal_sentence(check.why, text, sizeof text));
 }
-HUEBRIDGE_EXPORT("fix_line") int fix_line() { return static_cast<int>(why.line); }
+HUEBRIDGE_EXPORT("fix_line") int fix_line() { return static_cast<int>(check.why.line); }
 HUEBRIDGE_EXPORT("fixed_text") const unsigned char* fixed_text_bytes() { return fixed_text; }
 HUEBRIDGE_EXPORT("fixed_text_size") std::size_t fixed_text_size() { return fixed_text_length; }
 HUEBRIDGE_EXPORT("fixed_palette") const unsigned char* fixed_palette() { return fixed.conversion.palette.bytes; }

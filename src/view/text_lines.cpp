@@ -5,68 +5,6 @@ namespace {
 constexpr std::uint32_t kEnd = 0xFFFFFFFF;
 constexpr std::uint32_t kBad = 0xFFFFFFFE;
 
-bool starts_with(const unsigned char* bytes, std::size_t size, const char* text, std::size_t length) {
-    if (size < length) {
-        return false;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        if (bytes[i] != static_cast<unsigned char>(text[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the first eight bytes alternate as ASCII does in Width bytes to a character, the
-// character's byte first (little-endian) or last.
-template <std::size_t Width>
-bool wide_ascii(const unsigned char* bytes, std::size_t size, bool little_endian) {
-    if (size < 8) {
-        return false;
-    }
-    const std::size_t text_at = little_endian ? 0 : Width - 1;
-    for (std::size_t i = 0; i < 8; ++i) {
-        if ((i % Width == text_at) != (bytes[i] != 0)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-TextEncoding encoding_of(const unsigned char* bytes, std::size_t size, std::size_t& start) {
-    struct Mark {
-        const char* bytes;
-        std::size_t length;
-        TextEncoding encoding;
-    };
-    // UTF-32's little-endian mark begins with UTF-16's, so it is tried first.
-    static constexpr Mark kMarks[] = {
-        {"\xff\xfe\0\0", 4, TextEncoding::utf32_le}, {"\0\0\xfe\xff", 4, TextEncoding::utf32_be},
-        {"\xef\xbb\xbf", 3, TextEncoding::utf8_byte_order_mark}, {"\xff\xfe", 2, TextEncoding::utf16_le},
-        {"\xfe\xff", 2, TextEncoding::utf16_be},
-    };
-    for (const Mark& mark : kMarks) {
-        if (starts_with(bytes, size, mark.bytes, mark.length)) {
-            start = mark.length;
-            return mark.encoding;
-        }
-    }
-    start = 0;
-    if (wide_ascii<4>(bytes, size, true)) {
-        return TextEncoding::utf32_le;
-    }
-    if (wide_ascii<4>(bytes, size, false)) {
-        return TextEncoding::utf32_be;
-    }
-    if (wide_ascii<2>(bytes, size, true)) {
-        return TextEncoding::utf16_le;
-    }
-    if (wide_ascii<2>(bytes, size, false)) {
-        return TextEncoding::utf16_be;
-    }
-    return TextEncoding::ascii;
-}
-
 std::uint32_t unit(const unsigned char* p, std::size_t width, bool little_endian) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < width; ++i) {
@@ -115,8 +53,8 @@ std::uint32_t next_character(const unsigned char* bytes, std::size_t size, std::
     return kBad;
 }
 
-bool is_padding(std::uint32_t c) {
-    return c == 0 || c == 0x1A || c == ' ' || (c >= '\t' && c <= '\r');
+bool is_padding_or_space(std::uint32_t c) {
+    return c < 0x80 && (is_padding(static_cast<unsigned char>(c)) || is_white_space(static_cast<unsigned char>(c)));
 }
 
 // Whether only padding and white space follow; what it finds is noted in `lines`.
@@ -124,7 +62,7 @@ bool padding_to_the_end(TextLines& lines) {
     std::size_t at = lines.at;
     bool nul = false;
     for (std::uint32_t c = 0; (c = next_character(lines.bytes, lines.size, at, lines.encoding)) != kEnd;) {
-        if (!is_padding(c)) {
+        if (!is_padding_or_space(c)) {
             return false;
         }
         nul = nul || c == 0;
@@ -136,7 +74,7 @@ bool padding_to_the_end(TextLines& lines) {
 }
 
 bool is_control(std::uint32_t c) {
-    return (c < 0x20 && c != '\t' && c != '\v' && c != '\f') || c == 0x7F;
+    return c < 0x80 && is_control_byte(static_cast<unsigned char>(c));
 }
 
 // Keeps a character of a line, and past the room only whether it was more than white space.
@@ -144,7 +82,7 @@ void keep(Line& line, std::uint32_t c) {
     if (line.length < kLineRoom) {
         line.text[line.length++] = c < 0x80 ? static_cast<unsigned char>(c) : kNotAscii;
         line.text[line.length] = 0;
-    } else if (c != ' ' && c != '\t' && c != '\v' && c != '\f') {
+    } else if (c >= 0x80 || !is_blank(static_cast<unsigned char>(c))) {
         line.cut = true;
     }
 }
@@ -159,11 +97,12 @@ void take_line_feed(TextLines& lines) {
 
 }  // namespace
 
-void begin_lines(TextLines& lines, const unsigned char* bytes, std::size_t size) {
+void begin_lines(TextLines& lines, const FileView& view, bool head_only) {
     lines = TextLines{};
-    lines.bytes = bytes;
-    lines.size = size;
-    lines.encoding = encoding_of(bytes, size, lines.at);
+    lines.bytes = view.bytes;
+    lines.size = head_only && view.size > kHeadBytes ? kHeadBytes : view.size;
+    lines.encoding = view.encoding;
+    lines.at = view.text_from;
 }
 
 LineRead next_line(TextLines& lines, Line& line) {

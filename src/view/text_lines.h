@@ -1,12 +1,14 @@
 #pragma once
 
-// The text of a file as the fixes' text readings see it: characters decoded from its encoding,
-// cut into lines at LF, CR LF or CR. Nothing else in the text readings touches the raw bytes.
+// The text of a file's view as lines: characters decoded from the encoding the view decided,
+// cut at LF, CR LF or CR. The kind of a text and the fixes' text readings see it so; nothing
+// else of theirs touches the raw bytes.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "meant_colours.h"
+#include "core/text_bytes.h"
+#include "file_view.h"
 
 // A character that is not ASCII, as a line keeps it: a name or a comment may hold one, nothing
 // else may, and which character it was never matters.
@@ -35,32 +37,23 @@ struct Line {
 
 enum class LineRead : unsigned char { line, end, bad_encoding, control_character, text_after_padding };
 
-void begin_lines(TextLines& lines, const unsigned char* bytes, std::size_t size);
+// The lines of the view's text, as far as the view holds it; with `head_only`, of the bytes
+// that decide its kind.
+void begin_lines(TextLines& lines, const FileView& view, bool head_only = false);
 
 // The next line, without its line end. A NUL or 0x1A byte ends the text where only such bytes
 // and white space follow it; where anything else does, the line so far comes with
 // text_after_padding.
 LineRead next_line(TextLines& lines, Line& line);
 
+// Blanks, within a line: space, tab, vertical tab and form feed.
 inline bool is_space(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
-inline bool is_digit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-
-inline bool is_letter(unsigned char c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    return is_blank(c);
 }
 
 // The value of a hexadecimal digit, or 16.
 inline unsigned hex_value(unsigned char c) {
-    if (is_digit(c)) {
-        return static_cast<unsigned>(c - '0');
-    }
-    const unsigned letter = static_cast<unsigned>((c | 0x20) - 'a');
-    return letter < 6 ? letter + 10 : 16;
+    return digit_value<16>(c) < 16 ? digit_value<16>(c) : 16;
 }
 
 // The place of the first character of `line` from `from` on that is not a space or tab.

@@ -33,7 +33,7 @@ bool converted(CheckRun& run, TextInput& input) {
 }  // namespace
 
 bool check_bytes(CheckRun& run, TextInput& input) {
-    run.done = run.done || (converted(run, input) && read_following(input, run.following) && read_head(input));
+    run.done = run.done || (converted(run, input) && read_following(input, run.following));
     return run.done;
 }
 

@@ -1,0 +1,279 @@
+// What kind of file a view holds, decided once from its first bytes: the byte order mark, the
+// marks of the binary formats, wide text told by its zeros, a colour table by its size and its
+// bytes, then the first lines of the text formats.
+#include <initializer_list>
+
+#include "file_view.h"
+#include "signatures.h"
+#include "text_lines.h"
+
+namespace {
+
+struct Head {
+    const unsigned char* bytes;
+    std::size_t size;
+
+    [[nodiscard]] bool holds(const char* text, std::size_t at = 0) const { return holds_at(bytes, size, at, text); }
+    // The marks of binary formats hold NUL bytes, which a C string cannot.
+    template <std::size_t N>
+    [[nodiscard]] bool holds_bytes(const char (&text)[N], std::size_t at = 0) const {
+        if (size < at + N - 1) {
+            return false;
+        }
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            if (bytes[at + i] != static_cast<unsigned char>(text[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// UTF-32's little-endian mark begins with UTF-16's, so it is tried first.
+bool byte_order_mark(const Head& head, TextEncoding& encoding, std::size_t& length) {
+    struct Mark {
+        const char* bytes;
+        std::size_t length;
+        TextEncoding encoding;
+    };
+    static constexpr Mark kMarks[] = {
+        {"\xff\xfe\0\0", 4, TextEncoding::utf32_le}, {"\0\0\xfe\xff", 4, TextEncoding::utf32_be},
+        {kUtf8ByteOrderMark, 3, TextEncoding::utf8_byte_order_mark}, {"\xff\xfe", 2, TextEncoding::utf16_le},
+        {"\xfe\xff", 2, TextEncoding::utf16_be},
+    };
+    for (const Mark& mark : kMarks) {
+        bool same = head.size >= mark.length;
+        for (std::size_t i = 0; same && i < mark.length; ++i) {
+            same = head.bytes[i] == static_cast<unsigned char>(mark.bytes[i]);
+        }
+        if (same) {
+            encoding = mark.encoding;
+            length = mark.length;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the bytes alternate as ASCII text does in `width` bytes to a character, the
+// character's byte first (little-endian) or last; where `padded`, characters of all zeros may
+// end them, as NUL padding.
+bool wide_ascii(const unsigned char* bytes, std::size_t size, std::size_t width, bool little_endian, bool padded) {
+    const std::size_t text_at = little_endian ? 0 : width - 1;
+    if (size < 8 || size % width != 0) {
+        return false;
+    }
+    bool in_padding = false;
+    for (std::size_t at = 0; at < size; at += width) {
+        bool zero = true;
+        for (std::size_t i = 0; i < width; ++i) {
+            zero = zero && bytes[at + i] == 0;
+        }
+        if (padded && zero && at >= 8) {
+            in_padding = true;
+            continue;
+        }
+        for (std::size_t i = 0; i < width; ++i) {
+            if (in_padding || (i == text_at) != (bytes[at + i] != 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Wide text without a mark, told by the zeros of its first eight bytes; a file of a colour
+// table's size must be wide text throughout, since any bytes make a table.
+bool wide_text(const FileView& view, bool table_size, TextEncoding& encoding) {
+    struct Wide {
+        std::size_t width;
+        bool little_endian;
+        TextEncoding encoding;
+    };
+    static constexpr Wide kWide[] = {{4, true, TextEncoding::utf32_le}, {4, false, TextEncoding::utf32_be},
+                                     {2, true, TextEncoding::utf16_le}, {2, false, TextEncoding::utf16_be}};
+    for (const Wide& wide : kWide) {
+        if (wide_ascii(view.bytes, table_size ? view.size : 8, wide.width, wide.little_endian, table_size)) {
+            encoding = wide.encoding;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A program: Linux's ELF, a Windows program's MZ that points to its PE header, a Mac's Mach-O,
+// a WebAssembly module.
+bool executable(const Head& head) {
+    if (head.holds_bytes("\x7f" "ELF") || head.holds_bytes("\0asm") || head.holds_bytes("\xfe\xed\xfa\xce") ||
+        head.holds_bytes("\xfe\xed\xfa\xcf") || head.holds_bytes("\xce\xfa\xed\xfe") ||
+        head.holds_bytes("\xcf\xfa\xed\xfe")) {
+        return true;
+    }
+    if (!head.holds("MZ") || head.size < 64) {
+        return false;
+    }
+    const std::size_t pe = static_cast<std::size_t>(head.bytes[60]) | static_cast<std::size_t>(head.bytes[61]) << 8;
+    return head.bytes[62] == 0 && head.bytes[63] == 0 && pe + 4 <= head.size && head.holds_bytes("PE\0\0", pe);
+}
+
+// The kinds that binary files show in their first bytes.
+bool binary_kind(const Head& head, FileKind& kind) {
+    if (head.holds("\x89PNG\r\n\x1a\n")) {
+        kind = FileKind::png_image;
+    } else if (head.holds("GIF87a") || head.holds("GIF89a")) {
+        kind = FileKind::gif_image;
+    } else if (head.holds("\xff\xd8\xff")) {
+        kind = FileKind::jpeg_image;
+    } else if (head.holds("BM") && head.size >= 10 && (head.bytes[6] | head.bytes[7] | head.bytes[8] | head.bytes[9]) == 0) {
+        // Its reserved fields, zero in every bitmap, keep a text that begins with "BM" apart.
+        kind = FileKind::bmp_image;
+    } else if (head.holds_bytes("II*\0") || head.holds_bytes("MM\0*")) {
+        kind = FileKind::tiff_image;
+    } else if (head.holds("RIFF") && head.holds("WEBP", 8)) {
+        kind = FileKind::webp_image;
+    } else if (head.holds("PK\x03\x04") || head.holds("PK\x05\x06")) {
+        kind = FileKind::zip_archive;
+    } else if (head.holds("\x1f\x8b")) {
+        kind = FileKind::gzip_archive;
+    } else if (head.holds("7z\xbc\xaf\x27\x1c") || head.holds("Rar!\x1a\x07") || head.holds_bytes("\xfd" "7zXZ\0")) {
+        kind = FileKind::other_archive;
+    } else if (executable(head)) {
+        kind = FileKind::executable;
+    } else if (starts_riff_palette(head.bytes, head.size)) {
+        kind = FileKind::riff_palette;
+    } else if (head.holds("ASEF")) {
+        kind = FileKind::adobe_swatch_exchange;
+    } else if (head.size >= 6 && head.bytes[0] == 0 && (head.bytes[1] == 1 || head.bytes[1] == 2) && head.bytes[4] == 0 &&
+               head.bytes[5] <= 15) {
+        // A version of 1 or 2, a count, then the first colour's colour space, all big-endian.
+        kind = FileKind::adobe_swatches;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// 256 colours of three bytes, with a count and a transparent index after them or not; any
+// bytes make one, so only a byte that text never holds, before any padding that ends the
+// text, tells it from a text of that size.
+bool colour_table(const FileView& view) {
+    if (!holds_whole_file(view) || (view.size != 768 && view.size != 772)) {
+        return false;
+    }
+    std::size_t last_text = 0;
+    bool any_text = false;
+    for (std::size_t i = 0; i < view.size; ++i) {
+        const unsigned char byte = view.bytes[i];
+        if (!is_padding(byte) && !is_white_space(byte)) {
+            last_text = i;
+            any_text = true;
+        }
+    }
+    for (std::size_t i = 0; i < view.size; ++i) {
+        if (is_control_byte(view.bytes[i]) && !(view.bytes[i] == 0 && any_text && i > last_text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A line of one colour as hexadecimal digits: #RRGGBB (or #RGB, #RRGGBBAA and the like), RRGGBB
+// or 0xRRGGBB; AARRGGBB where `alpha_first`.
+bool is_hex_colour_line(const Line& line, bool alpha_first) {
+    std::size_t at = skip_spaces(line, 0);
+    const bool hash = at < line.length && line.text[at] == '#';
+    if (hash) {
+        ++at;
+    } else if (line_starts_with(line, at, "0x", true)) {
+        at += 2;
+    }
+    const std::size_t from = at;
+    while (at < line.length && hex_value(line.text[at]) < 16) {
+        ++at;
+    }
+    const std::size_t digits = at - from;
+    if (!rest_is_blank(line, at) || digits == 0) {
+        return false;
+    }
+    if (alpha_first) {
+        return !hash && from == skip_spaces(line, 0) && digits == 8;
+    }
+    return hash ? digits >= 3 && digits <= 8 : digits == 6;
+}
+
+bool is_blank_line(const Line& line) {
+    return rest_is_blank(line, 0);
+}
+
+// A comment line of the hex formats: ';', '//', or '#' before anything but hexadecimal digits.
+bool is_comment_line(const Line& line) {
+    const std::size_t at = skip_spaces(line, 0);
+    if (at == line.length) {
+        return false;
+    }
+    return line.text[at] == ';' || line_starts_with(line, at, "//") ||
+           (line.text[at] == '#' && !is_hex_colour_line(line, false));
+}
+
+bool is_paint_net_signature(const Line& line) {
+    const std::size_t at = skip_spaces(line, 0);
+    return at < line.length && line.text[at] == ';' && line_starts_with(line, skip_spaces(line, at + 1), kPaintNetSignature, true);
+}
+
+// The kind of a text, from its first lines: GIMP's signature is its whole first line;
+// Paint.NET's is a comment, or its colours show it; a list of hex colours has nothing else
+// on its first lines but comments.
+FileKind text_kind(const FileView& view) {
+    TextLines lines;
+    begin_lines(lines, view, true);
+    Line line;
+    if (next_line(lines, line) != LineRead::line) {
+        return FileKind::jasc_text;
+    }
+    if (line_starts_with(line, 0, kGimpSignature) && rest_is_blank(line, sizeof kGimpSignature - 1)) {
+        return FileKind::gimp;
+    }
+    int hex_colours = 0;
+    for (;;) {
+        if (is_paint_net_signature(line)) {
+            return FileKind::paint_net;
+        }
+        if (!is_blank_line(line) && !is_comment_line(line)) {
+            if (is_hex_colour_line(line, true)) {
+                return FileKind::paint_net;
+            }
+            if (!is_hex_colour_line(line, false)) {
+                return FileKind::jasc_text;
+            }
+            if (++hex_colours == 3) {
+                return FileKind::hex_list;
+            }
+        }
+        if (next_line(lines, line) != LineRead::line) {
+            return hex_colours > 0 ? FileKind::hex_list : FileKind::jasc_text;
+        }
+    }
+}
+
+}  // namespace
+
+void decide_kind(FileView& view) {
+    const Head head{view.bytes, view.size};
+    view.encoding = TextEncoding::ascii;
+    view.text_from = 0;
+    view.kind = FileKind::jasc_text;
+    TextEncoding encoding = TextEncoding::ascii;
+    std::size_t mark = 0;
+    if (byte_order_mark(head, encoding, mark)) {
+        view.encoding = encoding;
+        view.text_from = mark;
+    } else if (binary_kind(head, view.kind)) {
+        return;
+    } else if (wide_text(view, holds_whole_file(view) && (view.size == 768 || view.size == 772), encoding)) {
+        view.encoding = encoding;
+    } else if (colour_table(view)) {
+        view.kind = FileKind::adobe_table;
+        return;
+    }
+    view.kind = text_kind(view);
+}
