@@ -108,8 +108,28 @@ TEST(FixCommand, DiffShowsTheFixAndWritesNothing) {
     const Result diff = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--diff", "commas.pal"});
     EXPECT_EQ(diff.out.substr(0, diff.out.find("@@")), "--- commas.pal\n+++ commas.fixed.pal\n");
     EXPECT_NE(diff.out.find("\n+12 34 56\r\n"), std::string::npos) << diff.out;
-    EXPECT_EQ(diff.status, 0);
+    // As diff tools do: 1 where it shows a change, 0 where there is none to show.
+    EXPECT_EQ(diff.status, 1);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"commas.pal"});
+
+    fs::copy_file(kFixtures / "ctrl-z-padding.pal", dir.path() / "clean.pal");
+    const Result clean = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--diff", "clean.pal"});
+    EXPECT_EQ(clean.out, "");
+    EXPECT_EQ(clean.status, 0);
+}
+
+// A pipe can be read only once: the fix must come from that one reading, as the findings do.
+TEST(FixCommand, FixesWhatAPipeHoldsFromItsOneReading) {
+    if (!kEmulator.empty()) {
+        GTEST_SKIP() << "the shell's pipe is the host's";
+    }
+    const TempDir dir;
+    fs::copy_file(kFixtures / "commas.pal", dir.path() / "commas.pal");
+    const Result piped = run("/bin/sh", dir.path(),
+                             {"-c", std::string("cat commas.pal | ") + HUEBRIDGE_CHECK_EXE + " --diff /dev/stdin"});
+    EXPECT_EQ(piped.out.substr(0, piped.out.find("@@")), "--- /dev/stdin\n+++ /dev/stdin.fixed.pal\n") << piped.out;
+    EXPECT_NE(piped.out.find("\n+12 34 56\r\n"), std::string::npos) << piped.out;
+    EXPECT_EQ(piped.status, 1);
 }
 
 struct OptionCase {

@@ -21,6 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The input, open as the checker holds it from its reading while it fixes it.
+struct Opened {
+    File file{};
+    explicit Opened(const std::string& path) { open_input(path.c_str(), file); }
+    ~Opened() { close_file(file); }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+};
+
 using test_support::read_file;
 using test_support::TempDir;
 using test_support::write_file;
@@ -142,7 +151,7 @@ TEST(WriteFixed, WhatHoldsTheNameDecides) {
 
         char written_name[256];
         const FixedWrite outcome =
-            write_fixed(input.c_str(), reinterpret_cast<const unsigned char*>(kFixed.data()), kFixed.size(), c.force,
+            write_fixed(input.c_str(), Opened(input).file, reinterpret_cast<const unsigned char*>(kFixed.data()), kFixed.size(), c.force,
                         written_name, sizeof written_name);
         EXPECT_EQ(outcome, c.outcome);
         EXPECT_EQ(std::string(written_name), fixed.string());
@@ -177,7 +186,7 @@ TEST(WriteFixed, FailsWhereTheFolderIsMissing) {
     const TempDir dir;
     const fs::path input = dir.path() / "missing" / "x.gpl";
     char written_name[256];
-    EXPECT_EQ(write_fixed(input.c_str(), reinterpret_cast<const unsigned char*>(kFixed.data()), kFixed.size(), false,
+    EXPECT_EQ(write_fixed(input.c_str(), Opened(input).file, reinterpret_cast<const unsigned char*>(kFixed.data()), kFixed.size(), false,
                           written_name, sizeof written_name),
               FixedWrite::failed);
 }
@@ -192,7 +201,7 @@ FixedWrite write_fixed_within(const fs::path& input, rlim_t limit, bool force) {
             _exit(100);
         }
         char written_name[256];
-        _exit(static_cast<int>(write_fixed(input.c_str(), reinterpret_cast<const unsigned char*>(kFixed.data()),
+        _exit(static_cast<int>(write_fixed(input.c_str(), Opened(input).file, reinterpret_cast<const unsigned char*>(kFixed.data()),
                                            kFixed.size(), force, written_name, sizeof written_name)));
     }
     int status = 0;

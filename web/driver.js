@@ -56,11 +56,15 @@ const HueBridge = (() => {
       return { palette, entries, findings, summary: text(module.summary()), bytesRead: module.bytes_read() };
     }
 
-    // `pieces` is an async iterable of Uint8Array. Stops taking pieces, and closes the
-    // iterable, as soon as the palette and its findings are complete, or when anything fails on
-    // the way. `bytesRead` counts the bytes the conversion read, up to where the reading
-    // stopped; `bytesFetched` those taken from the file, which the findings may look past that.
-    async function convert(pieces) {
+    // Checks a file as huebridge-check does, and converts it as huebridge does: `pieces` is an
+    // async iterable of Uint8Array, and `name` the file's name, for its fix's. Stops taking
+    // pieces, and closes the iterable, as soon as the palette, its findings and its fix are
+    // decided, or when anything fails on the way; the module keeps what the fix needs of the
+    // file, so nothing is read twice. Everything is read out of the module before this returns,
+    // so that no later file's check can reach it. `bytesRead` counts the bytes the conversion
+    // read, up to where the reading stopped; `bytesFetched` those taken from the file, which the
+    // findings and the fix may look past that.
+    async function check(pieces, name = '') {
       module.begin();
       const iterator = pieces[Symbol.asyncIterator]();
       let ended = false;
@@ -81,20 +85,14 @@ const HueBridge = (() => {
           await iterator.return();
         }
       }
-      return { ...result(), bytesFetched };
+      return { ...result(), fix: fix(name), bytesFetched };
     }
 
-    // The fix of the file just converted, from `bytes`, its first fixBytes() bytes (all of
-    // them where the file is no larger): what it does or why there is none, in the module's
-    // words, and where there is one, its text, the palette converted from it and its entries.
-    // `name` is the file's, for the name of its fix.
-    function fix(bytes, name) {
-      const at = unsigned(module.piece(bytes.length));
-      if (at === 0) {
-        throw new Error('the file needs more memory than the page can have');
-      }
-      new Uint8Array(module.memory.buffer, at, bytes.length).set(bytes);
-      const plan = module.fix(bytes.length);
+    // The fix of the file just checked: null where it needs none; otherwise what it does or why
+    // there is none, in the module's words, and where there is one, its text, the palette
+    // converted from it and its entries.
+    function fix(name) {
+      const plan = module.fix();
       if (plan === 0) {
         return null;
       }
@@ -126,17 +124,10 @@ const HueBridge = (() => {
       return new TextDecoder().decode(new Uint8Array(module.memory.buffer, named, unsigned(module.text_length())));
     }
 
-    // How many of a file's first bytes its fix reads: one more than the most it takes, so that a
-    // larger file is known to be larger.
-    const fixBytes = () => unsigned(module.most_fix_bytes()) + 1;
-
-    // Whether the file just converted calls for a fix, so that its bytes are worth reading again.
-    const fixCalledFor = () => module.fix_called_for() !== 0;
-
     // The module's memory in bytes: itself and room for the largest piece.
     const memorySize = () => module.memory.buffer.byteLength;
 
-    return { convert, fix, fixBytes, fixCalledFor, memorySize };
+    return { check, memorySize };
   }
 
   const changed = () => Object.assign(new Error('the file changed while it was read'), { changed: true });

@@ -181,7 +181,7 @@ async function peakFor(file, hidden = false) {
 // afterwards, and the time.
 async function moduleFor(converter, file) {
   const started = performance.now();
-  const result = await converter.convert(fs.createReadStream(file, { highWaterMark: 1 << 20 }));
+  const result = await converter.check(fs.createReadStream(file, { highWaterMark: 1 << 20 }));
   return { memory: converter.memorySize(), seconds: (performance.now() - started) / 1000, palette: result.palette };
 }
 

@@ -202,8 +202,8 @@
         return;
       }
       try {
-        const result = await converter.convert(PageReading.pieces(one, signal, progress(i, taken.length, one.file)));
-        result.fix = await PageFixes.of(converter, one.file);
+        const result = await converter.check(PageReading.pieces(one, signal, progress(i, taken.length, one.file)),
+          one.file.name);
         const item = listConverted(one.file.name, result, told[i]);
         done.push({ name: one.file.name, result, item });
       } catch (error) {

@@ -1,17 +1,7 @@
 // The page's fixes: where a file's findings have a fix, what it does, the fix and its RIFF
 // palette to download, and its colours on request; where they have none, why. The fix itself is
-// the module's, as the checker's is.
+// the module's, as the checker's is, made as the file is read.
 const PageFixes = (() => {
-  // The fix of a file just converted, or null where its findings call for none. Its first bytes
-  // are read again for it, as many as the fix takes.
-  async function of(converter, file) {
-    if (!converter.fixCalledFor()) {
-      return null;
-    }
-    const bytes = new Uint8Array(await file.slice(0, converter.fixBytes()).arrayBuffer());
-    return converter.fix(bytes, file.name);
-  }
-
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
 
   // Offers `data` in `anchor` under `name`, shortened as Chromium would take it.
@@ -53,5 +43,5 @@ const PageFixes = (() => {
   const zipped = (done) => done.filter(({ result }) => result.fix?.fixed)
     .map(({ result }) => ({ name: `${result.fix.name}.ms`, palette: result.fix.palette }));
 
-  return { of, show, zipped };
+  return { show, zipped };
 })();

@@ -9,20 +9,14 @@ namespace {
 constinit FileCheck check{};
 unsigned char piece[64 * 1024];
 
-// Reads the file at `path` into the check, piece by piece, as far as the check wants it, and
-// never again. False where it cannot be opened.
-bool read_into_check(const PathChar* path) {
-    File file{};
-    if (!open_input(path, file)) {
-        return false;
-    }
+// Reads the open file into the check, piece by piece, as far as the check wants it: the only
+// reading of the file.
+void read_into_check(File file) {
     begin_file_check(check);
     for (bool decided = false; !decided;) {
         const std::size_t got = read_some(file, piece, sizeof piece);
         decided = check_file_piece(check, piece, got, got == 0);
     }
-    close_file(file);
-    return true;
 }
 
 void print_finding(const PathChar* path, const Finding& finding) {
@@ -54,15 +48,19 @@ bool print_findings(const PathChar* path, const Findings& found, bool notes) {
 }
 
 CheckOutcome check_file(const PathChar* path, const CheckOptions& options) {
-    if (!read_into_check(path)) {
+    File file{};
+    if (!open_input(path, file)) {
         print_path(path);
         print_text(": error: can't open: ");
         print_text(open_failure_reason());
         print_text("\n");
         return CheckOutcome::trouble;
     }
-    if (options.fix != FixMode::none) {
-        return fix_file(path, check, options);
-    }
-    return print_findings(path, check.findings, options.notes) ? CheckOutcome::flagged : CheckOutcome::clean;
+    read_into_check(file);
+    // The file stays open while it is fixed, so that the fix's name is known not to lead to it.
+    const CheckOutcome outcome = options.fix != FixMode::none ? fix_file(path, file, check, options)
+                                 : print_findings(path, check.findings, options.notes) ? CheckOutcome::flagged
+                                                                                       : CheckOutcome::clean;
+    close_file(file);
+    return outcome;
 }

@@ -14,9 +14,10 @@ struct CheckOptions {
     bool force = false;
 };
 
-// What checking one file came to: nothing left to say, a finding with no fix, or a file that
-// could not be read or a fix that could not be written.
-enum class CheckOutcome { clean, flagged, trouble };
+// What checking one file came to: nothing to fix; a fix written, or there already; a finding left
+// with no fix, or a fix only shown; or a file that could not be read or a fix that could not be
+// written.
+enum class CheckOutcome { clean, fixed, flagged, trouble };
 
 // Reads the palette at `path` as the converter would and prints one line for each of its
 // findings, in the form compilers use: PATH:LINE:COLUMN: SEVERITY: SENTENCE. Notes are printed
@@ -26,5 +27,6 @@ CheckOutcome check_file(const PathChar* path, const CheckOptions& options);
 // Prints the findings, notes only where `notes` is set. Returns whether one is not a note.
 bool print_findings(const PathChar* path, const Findings& found, bool notes);
 
-// Fixes the file at `path`, checked as `check`, as `options` say, and prints what came of it.
-CheckOutcome fix_file(const PathChar* path, const FileCheck& check, const CheckOptions& options);
+// Fixes the file at `path`, open as `file` and checked as `check`, as `options` say, and prints
+// what came of it.
+CheckOutcome fix_file(const PathChar* path, File file, const FileCheck& check, const CheckOptions& options);

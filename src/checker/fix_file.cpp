@@ -12,7 +12,7 @@ namespace {
 
 unsigned char fixed_text[kFixedTextRoom];
 DiffScratch diff_scratch;
-PathChar fixed_name[kLongestPath + 16];
+PathChar fix_path[kLongestPath + 16];
 
 void print_fix_sentence(const MeantColours& meant) {
     char sentence[kFixSentenceRoom];
@@ -44,44 +44,47 @@ char old_label[3 * (kLongestPath + 16)];
 char new_label[3 * (kLongestPath + 16)];
 
 CheckOutcome show_diff(const PathChar* path, const FileCheck& check, std::size_t fixed_size) {
-    if (!fixed_path(path, fixed_name, sizeof fixed_name / sizeof fixed_name[0])) {
+    if (!fixed_path(path, fix_path, sizeof fix_path / sizeof fix_path[0])) {
         print_path(path);
         print_text(": error: the fixed palette's name would be too long\n");
         return CheckOutcome::trouble;
     }
     path_as_utf8(path, old_label, sizeof old_label);
-    path_as_utf8(fixed_name, new_label, sizeof new_label);
-    write_fix_diff(check.view.bytes, check.view.size, check.meant.shown_as_text, fixed_text, fixed_size, old_label, new_label,
-                   diff_scratch, DiffOutput{nullptr, print_diff_piece});
-    return CheckOutcome::clean;
+    path_as_utf8(fix_path, new_label, sizeof new_label);
+    // A diff tool ends with 1 where it shows a change: the file is not fixed yet.
+    if (!write_fix_diff(check.view.bytes, check.view.size, check.meant.shown_as_text, fixed_text, fixed_size,
+                        old_label, new_label, diff_scratch, DiffOutput{nullptr, print_diff_piece})) {
+        return CheckOutcome::trouble;
+    }
+    return CheckOutcome::flagged;
 }
 
-CheckOutcome write_fix(const PathChar* path, const MeantColours& meant, std::size_t fixed_size, bool force) {
+CheckOutcome write_fix(const PathChar* path, File file, const MeantColours& meant, std::size_t fixed_size, bool force) {
     const FixedWrite outcome =
-        write_fixed(path, fixed_text, fixed_size, force, fixed_name, sizeof fixed_name / sizeof fixed_name[0]);
+        write_fixed(path, file, fixed_text, fixed_size, force, fix_path, sizeof fix_path / sizeof fix_path[0]);
     print_path(path);
     switch (outcome) {
     case FixedWrite::written:
     case FixedWrite::replaced:
         print_text(outcome == FixedWrite::written ? ": fixed: wrote " : ": fixed: replaced ");
-        print_path(fixed_name);
+        print_path(fix_path);
         print_text(": ");
         print_fix_sentence(meant);
         print_text("\n");
-        return CheckOutcome::clean;
+        return CheckOutcome::fixed;
     case FixedWrite::unchanged:
         print_text(": fixed already: ");
-        print_path(fixed_name);
+        print_path(fix_path);
         print_text(" holds the palette it means\n");
-        return CheckOutcome::clean;
+        return CheckOutcome::fixed;
     case FixedWrite::kept:
         print_text(": error: ");
-        print_path(fixed_name);
+        print_path(fix_path);
         print_text(" holds another file, which is left as it is; remove it, or fix with --force\n");
         return CheckOutcome::trouble;
     case FixedWrite::is_the_input:
         print_text(": error: the fixed palette's name, ");
-        print_path(fixed_name);
+        print_path(fix_path);
         print_text(", leads to the file itself, which is left as it is\n");
         return CheckOutcome::trouble;
     case FixedWrite::name_too_long:
@@ -89,7 +92,7 @@ CheckOutcome write_fix(const PathChar* path, const MeantColours& meant, std::siz
         return CheckOutcome::trouble;
     case FixedWrite::failed:
         print_text(": error: can't write ");
-        print_path(fixed_name);
+        print_path(fix_path);
         print_text("\n");
         return CheckOutcome::trouble;
     }
@@ -98,7 +101,7 @@ CheckOutcome write_fix(const PathChar* path, const MeantColours& meant, std::siz
 
 }  // namespace
 
-CheckOutcome fix_file(const PathChar* path, const FileCheck& check, const CheckOptions& options) {
+CheckOutcome fix_file(const PathChar* path, File file, const FileCheck& check, const CheckOptions& options) {
     switch (check.plan) {
     case FixPlan::nothing_to_fix:
         print_findings(path, check.findings, options.notes);
@@ -112,5 +115,5 @@ CheckOutcome fix_file(const PathChar* path, const FileCheck& check, const CheckO
     }
     const std::size_t fixed_size = write_fixed_text(check.meant, fixed_text, sizeof fixed_text);
     return options.fix == FixMode::diff ? show_diff(path, check, fixed_size)
-                                        : write_fix(path, check.meant, fixed_size, options.force);
+                                        : write_fix(path, file, check.meant, fixed_size, options.force);
 }

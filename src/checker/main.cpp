@@ -149,6 +149,7 @@ int check_files(const CommandLine& line) {
         }
         switch (check_file(line.values[i], options)) {
         case CheckOutcome::clean:
+        case CheckOutcome::fixed:
             break;
         case CheckOutcome::flagged:
             status = status == kTrouble ? kTrouble : kFlagged;

@@ -74,13 +74,13 @@ bool write_temporary(const PathChar* fixed, const unsigned char* bytes, std::siz
 
 bool fixed_path(const PathChar* input, PathChar* out, std::size_t room) {
 #if defined(_WIN32)
-    return fixed_name(input, out, room, true);
+    return name_of_fix(input, out, room, true);
 #else
-    return fixed_name(input, out, room, false);
+    return name_of_fix(input, out, room, false);
 #endif
 }
 
-FixedWrite write_fixed(const PathChar* input, const unsigned char* bytes, std::size_t size, bool force,
+FixedWrite write_fixed(const PathChar* input, File source, const unsigned char* bytes, std::size_t size, bool force,
                        PathChar* fixed, std::size_t room) {
     if (!fixed_path(input, fixed, room)) {
         return FixedWrite::name_too_long;
@@ -96,24 +96,17 @@ FixedWrite write_fixed(const PathChar* input, const unsigned char* bytes, std::s
     }
     // Something holds the name: the input under another name, a file of the same bytes, or
     // anything else, a folder or a dangling link among them.
-    File source{};
     File existing{};
-    if (!open_input(input, source)) {
-        return FixedWrite::failed;
-    }
     if (open_input(fixed, existing)) {
         const bool is_input = is_same_file(source, existing);
         const bool same = !is_input && holds_exactly(existing, bytes, size);
         close_file(existing);
-        close_file(source);
         if (is_input) {
             return FixedWrite::is_the_input;
         }
         if (same) {
             return FixedWrite::unchanged;
         }
-    } else {
-        close_file(source);
     }
     if (!force) {
         return FixedWrite::kept;

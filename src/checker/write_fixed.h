@@ -22,8 +22,9 @@ enum class FixedWrite {
 // name or stands in a directory is no extension. False where it would not fit `room`.
 bool fixed_path(const PathChar* input, PathChar* out, std::size_t room);
 
-// Writes `bytes` at the fixed name of `input`, which it leaves in `fixed`. It never modifies,
-// replaces or removes the input, and replaces a file that holds anything else only where
-// `force` is set, and then in one step, through a new file beside it.
-FixedWrite write_fixed(const PathChar* input, const unsigned char* bytes, std::size_t size, bool force,
+// Writes `bytes` at the fixed name of `input`, which it leaves in `fixed`; `source` is the input,
+// still open from its reading, so that a name that leads to it is known without opening it
+// again. It never modifies, replaces or removes the input, and replaces a file that holds
+// anything else only where `force` is set, and then in one step, through a new file beside it.
+FixedWrite write_fixed(const PathChar* input, File source, const unsigned char* bytes, std::size_t size, bool force,
                        PathChar* fixed, std::size_t room);

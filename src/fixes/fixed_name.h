@@ -8,7 +8,7 @@
 // Folders end at '/', and where `windows` says so at '\' and ':' too. False where the name
 // would not fit `room`, terminating zero included.
 template <typename Char>
-bool fixed_name(const Char* input, Char* out, std::size_t room, bool windows) {
+bool name_of_fix(const Char* input, Char* out, std::size_t room, bool windows) {
     const auto separates = [windows](Char c) { return c == '/' || (windows && (c == '\\' || c == ':')); };
     std::size_t length = 0;
     std::size_t name = 0;

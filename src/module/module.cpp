@@ -148,9 +148,9 @@ HUEBRIDGE_EXPORT("fixed_components_read") int fixed_components_read(int i) { ret
 
 // Where the script writes a name of `size` bytes, and the name of its fix, written as text.
 HUEBRIDGE_EXPORT("name_room") char* name_room(std::size_t size) { return size < sizeof file_name ? file_name : nullptr; }
-HUEBRIDGE_EXPORT("fixed_name") const char* fixed_name_of(std::size_t size) {
+HUEBRIDGE_EXPORT("fixed_name") const char* page_fix_name(std::size_t size) {
     file_name[size] = '\0';
-    return give_text(fixed_name(file_name, text, sizeof text, false) ? std::strlen(text) : 0);
+    return give_text(name_of_fix(file_name, text, sizeof text, false) ? std::strlen(text) : 0);
 }
 
 // For the tests, which compare what the module reads by its fast paths with the rules alone.

@@ -29,8 +29,8 @@ test('the module imports nothing and exports its memory and its calls', () => {
   const exported = WebAssembly.Module.exports(compiled).map((e) => e.name).sort();
   assert.deepEqual(exported, ['begin', 'bytes_read', 'colour', 'components_read', 'finding_column', 'finding_count',
     'finding_first_entry', 'finding_last_entry', 'finding_line', 'finding_offset', 'finding_sentence',
-    'finding_severity', 'fix', 'fix_called_for', 'fix_line', 'fix_sentence', 'fixed_colour', 'fixed_components_read', 'fixed_name',
-    'fixed_palette', 'fixed_palette_size', 'fixed_text', 'fixed_text_size', 'memory', 'most_fix_bytes', 'name_room',
+    'finding_severity', 'fix', 'fix_line', 'fix_sentence', 'fixed_colour', 'fixed_components_read', 'fixed_name',
+    'fixed_palette', 'fixed_palette_size', 'fixed_text', 'fixed_text_size', 'memory', 'name_room',
     'palette', 'palette_size', 'piece', 'push', 'summary', 'text_length', 'use_rules_only']);
 });
 
@@ -39,7 +39,7 @@ test('every input converts to the command line\'s bytes, whatever the piece size
   const convertsAll = async (inputs) => {
     for (const input of withNativeOutputs(inputs)) {
       for (const size of [1, 3, 7, 64, 4096, 1 << 20]) {
-        const result = await converter.convert(piecesOf(input.bytes, size));
+        const result = await converter.check(piecesOf(input.bytes, size));
         assert.deepEqual(Buffer.from(result.palette), input.expected, `${input.source ?? input.name} in pieces of ${size}`);
       }
     }
@@ -53,7 +53,7 @@ test('the findings are the checker\'s, and the carried-over entries those the ru
   const converter = await HueBridge.load(moduleBytes);
   for (const input of withNativeOutputs(crafted)) {
     await t.test(input.name, async () => {
-      const result = await converter.convert(piecesOf(input.bytes, 5));
+      const result = await converter.check(piecesOf(input.bytes, 5));
       const lines = result.findings.map((f) => `${input.name}:${f.line}:${f.column}: ${f.severity}: ${f.sentence}`);
       assert.deepEqual(lines, input.findings);
       assert.equal(result.summary, input.summary);
@@ -62,7 +62,7 @@ test('the findings are the checker\'s, and the carried-over entries those the ru
     });
   }
 
-  const counts = async (text) => (await converter.convert(piecesOf(Buffer.from(text), 2))).entries
+  const counts = async (text) => (await converter.check(piecesOf(Buffer.from(text), 2))).entries
     .slice(0, 6).map((e) => [e.components, e.red, e.green, e.blue]);
   assert.deepEqual(await counts('H H H\n1 2 3\n4 5 - 6 7 8 9'),
     [[3, 1, 2, 3], [2, 4, 5, 3], [3, 6, 7, 8], [1, 9, 7, 8], [-1, 9, 7, 8], [-1, 9, 7, 8]]);
@@ -72,18 +72,27 @@ test('the findings are the checker\'s, and the carried-over entries those the ru
     [[3, 0, 0, 255], [3, 16, 255, 255], [1, 2, 255, 255], [-1, 2, 255, 255], [-1, 2, 255, 255], [-1, 2, 255, 255]]);
 });
 
-test('reading stops where the 256th entry ends', async () => {
+test('reading stops where the 256th entry ends, and the fix reads on only where there is one', async () => {
   const converter = await HueBridge.load(moduleBytes);
-  const text = Buffer.from(`${header}${palette(256)}${'9 9 9\r\n'.repeat(2000)}`);
-  const pulls = { count: 0 };
-  const result = await converter.convert(piecesOf(text, 100, pulls));
-  // The line end after the 256th entry's last digit ends it; nothing after that piece is asked for.
   const end = Buffer.byteLength(`${header}${palette(256)}`) - 2;
-  // The colours after the 256th are found where they begin, on the line after it.
-  assert.deepEqual(result.findings.map((f) => [f.severity, f.line, f.column]), [['warning', 260, 1]]);
-  assert.equal(pulls.count, Math.floor(end / 100) + 1);
+  // A comment after the palette is only a note: nothing after the piece of its first word is asked for.
+  const commented = Buffer.from(`${header}${palette(256)}# end\r\n${'9 9 9\r\n'.repeat(2000)}`);
+  const pulls = { count: 0 };
+  const result = await converter.check(piecesOf(commented, 100, pulls));
+  assert.deepEqual(result.findings.map((f) => [f.severity, f.line, f.column]), [['note', 260, 1]]);
+  assert.equal(result.fix, null);
+  assert.equal(pulls.count, Math.floor((end + 3) / 100) + 1);
   assert.equal(result.bytesRead, end);
   assert.equal(result.bytesFetched, pulls.count * 100);
+  // More colours after the 256th call for a fix, which reads the whole file, but the
+  // conversion still stops where the 256th entry ends.
+  const more = Buffer.from(`${header}${palette(256)}${'9 9 9\r\n'.repeat(2000)}`);
+  const morePulls = { count: 0 };
+  const fixed = await converter.check(piecesOf(more, 100, morePulls));
+  assert.deepEqual(fixed.findings.map((f) => [f.severity, f.line, f.column]), [['warning', 260, 1]]);
+  assert.equal(fixed.fix.fixed, false);
+  assert.equal(morePulls.count, Math.ceil(more.length / 100));
+  assert.equal(fixed.bytesRead, end);
 });
 
 test('white space before the palette is not held, however long', async () => {
@@ -96,11 +105,12 @@ test('white space before the palette is not held, however long', async () => {
     }
     yield text;
   }
-  const result = await converter.convert(pieces());
-  const expected = await converter.convert(piecesOf(text, 1 << 20));
+  const result = await converter.check(pieces());
+  const expected = await converter.check(piecesOf(text, 1 << 20));
   assert.deepEqual(result.palette, expected.palette);
   assert.equal(result.bytesRead, 48 * white.length + text.length - 2);
-  // One piece and the module itself, not the 48 MiB before the palette.
+  // The file's first MiB, which its view keeps, one piece and the module itself, not the 48 MiB
+  // before the palette.
   assert.ok(converter.memorySize() <= 4 << 20, `${converter.memorySize()} bytes of module memory`);
 });
 
@@ -115,10 +125,11 @@ test('no run of bytes is held, however long: a token, NUL bytes or a number\'s d
     { name: 'digits.pal', bytes: Buffer.concat([Buffer.from(`${header}1`), run('0123456789'), Buffer.from(` 2 3\n${palette(255)}`)]) },
   ]);
   for (const input of inputs) {
-    const result = await converter.convert(piecesOf(input.bytes, 1 << 20));
+    const result = await converter.check(piecesOf(input.bytes, 1 << 20));
     assert.deepEqual(Buffer.from(result.palette), input.expected, input.name);
-    // One piece and the module itself, not the 16 MiB of the run.
-    assert.ok(converter.memorySize() <= 2 << 20, `${input.name}: ${converter.memorySize()} bytes of module memory`);
+    // The file's first MiB, which its view keeps, one piece and the module itself, not the
+    // 16 MiB of the run.
+    assert.ok(converter.memorySize() <= 3 << 20, `${input.name}: ${converter.memorySize()} bytes of module memory`);
   }
 });
 
@@ -130,11 +141,11 @@ test('a 4 GiB sparse file converts as the command line converts it, its length p
     // Made at run time, and sparse: it takes no room on the disk.
     fs.closeSync(fs.openSync(file, 'w'));
     fs.truncateSync(file, 4 * 2 ** 30);
-    const result = await converter.convert(fs.createReadStream(file, { highWaterMark: 1 << 20 }));
+    const result = await converter.check(fs.createReadStream(file, { highWaterMark: 1 << 20 }));
     execFileSync(environment('HUEBRIDGE_NATIVE'), [file]);
     assert.deepEqual(Buffer.from(result.palette), fs.readFileSync(`${file}.ms`));
     assert.equal(result.bytesRead, 4 * 2 ** 30);
-    assert.ok(converter.memorySize() <= 2 << 20, `${converter.memorySize()} bytes of module memory`);
+    assert.ok(converter.memorySize() <= 3 << 20, `${converter.memorySize()} bytes of module memory`);
   } finally {
     fs.rmSync(directory, { recursive: true, force: true });
   }
