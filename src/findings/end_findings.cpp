@@ -5,14 +5,6 @@
 
 namespace {
 
-bool is_digit(unsigned char byte) {
-    return digit_value<10>(byte) < 10;
-}
-
-bool is_letter(unsigned char byte) {
-    return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
-}
-
 // Hexadecimal digits written without 0x: at least one digit among letters A to F, or two
 // letters, which no word of a name is likely to be.
 bool looks_hexadecimal(const TextNote& token) {

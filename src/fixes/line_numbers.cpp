@@ -30,8 +30,8 @@ bool is_separator(unsigned char c) {
 
 long long read_hexadecimal(const Line& line, std::size_t& at, std::size_t& digits) {
     long long value = 0;
-    for (; at < line.length && hex_value(line.text[at]) < 16; ++at, ++digits) {
-        value = value * 16 + hex_value(line.text[at]);
+    for (; at < line.length && digit_value<16>(line.text[at]) < 16; ++at, ++digits) {
+        value = value * 16 + digit_value<16>(line.text[at]);
         value = value > kMostValue ? kMostValue : value;
     }
     return value;
@@ -87,7 +87,7 @@ void keep(LineNumbers& out, const Number& number) {
 
 bool starts_hexadecimal(const Line& line, std::size_t at) {
     return line.text[at] == '0' && at + 2 < line.length && (line.text[at + 1] | 0x20) == 'x' &&
-           hex_value(line.text[at + 2]) < 16;
+           digit_value<16>(line.text[at + 2]) < 16;
 }
 
 // Reads the number at `at`, decimal or 0x, and what ends it; false where that is a trouble.
@@ -148,7 +148,7 @@ long long read_decimal(const Line& line, std::size_t& at) {
 void read_line_numbers(const Line& line, std::size_t from, LineNumbers& out) {
     out = LineNumbers{};
     for (std::size_t at = from; at < line.length;) {
-        if (is_space(line.text[at])) {
+        if (is_blank(line.text[at])) {
             ++at;
         } else if (is_separator(line.text[at])) {
             out.punctuation = true;

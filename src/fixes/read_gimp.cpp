@@ -36,7 +36,7 @@ bool read_colour(TextReading& text, std::size_t at) {
         if (negative) {
             return refuse(text, Refusal::value_out_of_range, -component);
         }
-        if (at < line.length && !is_space(line.text[at])) {
+        if (at < line.length && !is_blank(line.text[at])) {
             return refuse_after_number(text, line.text[at]);
         }
     }
@@ -80,8 +80,7 @@ bool read_gimp_colours(const FileView& view, MeantColours& out, Refused& why) {
     TextReading text{out, why, ColourSource::gimp, {}, {}};
     begin_text_reading(text, view);
     LineRead read = LineRead::end;
-    if (!next_text_line(text, read) || !line_starts_with(text.line, 0, "GIMP Palette") ||
-        !rest_is_blank(text.line, 12)) {
+    if (!next_text_line(text, read) || !is_gimp_signature_line(text.line)) {
         return refuse(text, Refusal::other_format);
     }
     text.claimed = true;

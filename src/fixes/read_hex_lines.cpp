@@ -8,14 +8,14 @@ namespace {
 // 0 otherwise.
 std::size_t hex_digits_to_the_end(const Line& line, std::size_t at) {
     std::size_t end = at;
-    while (end < line.length && hex_value(line.text[end]) < 16) {
+    while (end < line.length && digit_value<16>(line.text[end]) < 16) {
         ++end;
     }
     return rest_is_blank(line, end) ? end - at : 0;
 }
 
 unsigned byte_at(const Line& line, std::size_t at) {
-    return hex_value(line.text[at]) * 16 + hex_value(line.text[at + 1]);
+    return digit_value<16>(line.text[at]) * 16 + digit_value<16>(line.text[at + 1]);
 }
 
 bool add_hex_colour(TextReading& text, std::size_t at) {
@@ -30,7 +30,7 @@ bool read_paint_net_line(TextReading& text) {
         return true;
     }
     if (line.text[at] == ';') {
-        if (line_starts_with(line, at, "; paint.net Palette File", true)) {
+        if (is_paint_net_signature_line(line)) {
             if (text.out.count > 0) {
                 return refuse(text, Refusal::second_palette);
             }

@@ -143,20 +143,11 @@ bool has_digit(const Line& line, std::size_t from) {
     return false;
 }
 
-// A line that holds only a '#' and hexadecimal digits is a colour written otherwise, not a
-// comment.
-bool is_hex_colour(const Line& line, std::size_t after_hash) {
-    std::size_t at = after_hash;
-    while (at < line.length && hex_value(line.text[at]) < 16) {
-        ++at;
-    }
-    return at > after_hash && rest_is_blank(line, at);
-}
-
 bool read_comment(JascReading& r, std::size_t at) {
     TextReading& text = r.text;
     const Line& line = text.line;
-    if (line.text[at] == '#' && is_hex_colour(line, at + 1)) {
+    // A '#' and hexadecimal digits alone are a colour written otherwise, not a comment.
+    if (line.text[at] == '#' && is_hex_colour_line(line, false)) {
         return not_a_colour_line(text);
     }
     if (text.claimed && is_signature_line(line, at)) {

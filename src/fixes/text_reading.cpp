@@ -1,5 +1,7 @@
 #include "text_reading.h"
 
+#include "view/signatures.h"
+
 void begin_text_reading(TextReading& reading, const FileView& view) {
     reading.out = MeantColours{};
     reading.out.source = reading.source;
@@ -85,6 +87,7 @@ bool add_colour(TextReading& reading, const long long (&rgb)[3]) {
 }
 
 bool is_jasc_signature(const Line& line, std::size_t from, std::size_t& after) {
+    // The signature's two words, as people write them.
     if (!line_starts_with(line, from, "jasc", true)) {
         return false;
     }
@@ -101,6 +104,6 @@ bool is_jasc_signature(const Line& line, std::size_t from, std::size_t& after) {
 
 bool is_signature_line(const Line& line, std::size_t from) {
     std::size_t after = 0;
-    return is_jasc_signature(line, from, after) || line_starts_with(line, from, "GIMP Palette") ||
-           line_starts_with(line, from, "; paint.net Palette File", true) || line_starts_with(line, from, "RIFF");
+    return is_jasc_signature(line, from, after) || line_starts_with(line, from, kGimpSignature) ||
+           is_paint_net_signature_line(line) || line_starts_with(line, from, "RIFF");
 }

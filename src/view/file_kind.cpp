@@ -177,30 +177,6 @@ bool colour_table(const FileView& view) {
     return false;
 }
 
-// A line of one colour as hexadecimal digits: #RRGGBB (or #RGB, #RRGGBBAA and the like), RRGGBB
-// or 0xRRGGBB; AARRGGBB where `alpha_first`.
-bool is_hex_colour_line(const Line& line, bool alpha_first) {
-    std::size_t at = skip_spaces(line, 0);
-    const bool hash = at < line.length && line.text[at] == '#';
-    if (hash) {
-        ++at;
-    } else if (line_starts_with(line, at, "0x", true)) {
-        at += 2;
-    }
-    const std::size_t from = at;
-    while (at < line.length && hex_value(line.text[at]) < 16) {
-        ++at;
-    }
-    const std::size_t digits = at - from;
-    if (!rest_is_blank(line, at) || digits == 0) {
-        return false;
-    }
-    if (alpha_first) {
-        return !hash && from == skip_spaces(line, 0) && digits == 8;
-    }
-    return hash ? digits >= 3 && digits <= 8 : digits == 6;
-}
-
 bool is_blank_line(const Line& line) {
     return rest_is_blank(line, 0);
 }
@@ -215,11 +191,6 @@ bool is_comment_line(const Line& line) {
            (line.text[at] == '#' && !is_hex_colour_line(line, false));
 }
 
-bool is_paint_net_signature(const Line& line) {
-    const std::size_t at = skip_spaces(line, 0);
-    return at < line.length && line.text[at] == ';' && line_starts_with(line, skip_spaces(line, at + 1), kPaintNetSignature, true);
-}
-
 // The kind of a text, from its first lines: GIMP's signature is its whole first line;
 // Paint.NET's is a comment, or its colours show it; a list of hex colours has nothing else
 // on its first lines but comments.
@@ -230,12 +201,12 @@ FileKind text_kind(const FileView& view) {
     if (next_line(lines, line) != LineRead::line) {
         return FileKind::jasc_text;
     }
-    if (line_starts_with(line, 0, kGimpSignature) && rest_is_blank(line, sizeof kGimpSignature - 1)) {
+    if (is_gimp_signature_line(line)) {
         return FileKind::gimp;
     }
     int hex_colours = 0;
     for (;;) {
-        if (is_paint_net_signature(line)) {
+        if (is_paint_net_signature_line(line)) {
             return FileKind::paint_net;
         }
         if (!is_blank_line(line) && !is_comment_line(line)) {

@@ -1,5 +1,7 @@
 #include "text_lines.h"
 
+#include "signatures.h"
+
 namespace {
 
 constexpr std::uint32_t kEnd = 0xFFFFFFFF;
@@ -139,7 +141,7 @@ LineRead next_line(TextLines& lines, Line& line) {
 }
 
 std::size_t skip_spaces(const Line& line, std::size_t from) {
-    while (from < line.length && is_space(line.text[from])) {
+    while (from < line.length && is_blank(line.text[from])) {
         ++from;
     }
     return from;
@@ -161,4 +163,36 @@ bool line_starts_with(const Line& line, std::size_t from, const char* text, bool
         }
     }
     return true;
+}
+
+bool is_gimp_signature_line(const Line& line) {
+    return line_starts_with(line, 0, kGimpSignature) && rest_is_blank(line, sizeof kGimpSignature - 1);
+}
+
+bool is_paint_net_signature_line(const Line& line) {
+    const std::size_t at = skip_spaces(line, 0);
+    return at < line.length && line.text[at] == ';' &&
+           line_starts_with(line, skip_spaces(line, at + 1), kPaintNetSignature, true);
+}
+
+bool is_hex_colour_line(const Line& line, bool alpha_first) {
+    std::size_t at = skip_spaces(line, 0);
+    const bool hash = at < line.length && line.text[at] == '#';
+    if (hash) {
+        ++at;
+    } else if (line_starts_with(line, at, "0x", true)) {
+        at += 2;
+    }
+    const std::size_t from = at;
+    while (at < line.length && digit_value<16>(line.text[at]) < 16) {
+        ++at;
+    }
+    const std::size_t digits = at - from;
+    if (!rest_is_blank(line, at) || digits == 0) {
+        return false;
+    }
+    if (alpha_first) {
+        return !hash && from == skip_spaces(line, 0) && digits == 8;
+    }
+    return hash ? digits >= 3 && digits <= 8 : digits == 6;
 }

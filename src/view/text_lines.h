@@ -46,16 +46,6 @@ void begin_lines(TextLines& lines, const FileView& view, bool head_only = false)
 // text_after_padding.
 LineRead next_line(TextLines& lines, Line& line);
 
-// Blanks, within a line: space, tab, vertical tab and form feed.
-inline bool is_space(unsigned char c) {
-    return is_blank(c);
-}
-
-// The value of a hexadecimal digit, or 16.
-inline unsigned hex_value(unsigned char c) {
-    return digit_value<16>(c) < 16 ? digit_value<16>(c) : 16;
-}
-
 // The place of the first character of `line` from `from` on that is not a space or tab.
 std::size_t skip_spaces(const Line& line, std::size_t from);
 
@@ -64,3 +54,10 @@ bool rest_is_blank(const Line& line, std::size_t from);
 
 // Whether the line starts with `text`, letters compared without case where `any_case`.
 bool line_starts_with(const Line& line, std::size_t from, const char* text, bool any_case = false);
+
+// What a line says of its file: the first line of a GIMP palette, Paint.NET's signature comment,
+// and a colour written as hexadecimal digits: #RRGGBB (or #RGB, #RRGGBBAA and the like), RRGGBB
+// or 0xRRGGBB, and where `alpha_first`, Paint.NET's AARRGGBB.
+bool is_gimp_signature_line(const Line& line);
+bool is_paint_net_signature_line(const Line& line);
+bool is_hex_colour_line(const Line& line, bool alpha_first);
