@@ -18,6 +18,11 @@ struct TypedArgument {
     bool quoted_wild = false;
 };
 
+// A * or ? in quotes is meant as typed, and so is the rest of its argument.
+bool is_pattern(const TypedArgument& argument) {
+    return argument.wild && !argument.quoted_wild;
+}
+
 bool is_blank(wchar_t c) {
     return c == L' ' || c == L'\t';
 }
@@ -99,8 +104,8 @@ int compare_numbers(const wchar_t*& a, const wchar_t*& b) {
     return order;
 }
 
-// Explorer's order, as StrCmpLogicalW gives it without shlwapi.dll: runs of digits by their
-// value, where both names have one, any other character by its upper case.
+// Explorer's order of names, in the manner of StrCmpLogicalW, which is shlwapi.dll's: runs of
+// digits by their value, where both names have one, any other character by its upper case.
 int logical_order(const wchar_t* a, const wchar_t* b) {
     while (*a != 0 && *b != 0) {
         if (is_digit(*a) && is_digit(*b)) {
@@ -118,7 +123,7 @@ int logical_order(const wchar_t* a, const wchar_t* b) {
     return (*a != 0 ? 1 : 0) - (*b != 0 ? 1 : 0);
 }
 
-// Names that Explorer holds equal, such as a9 and a09, or names that differ only in case, which
+// Names that this order holds equal, such as a9 and a09, or names that differ only in case, which
 // a Linux folder seen through Wine can hold, go by their upper case and then by their code
 // units, so that the order is the same on every run.
 bool listed_before(const std::wstring& a, const std::wstring& b) {
@@ -161,13 +166,7 @@ Arguments expand_arguments(int argc, PathChar** argv) {
     const std::vector<TypedArgument> typed = split_command_line(line);
     // Where the runtime split the line otherwise, its arguments are taken as they are; and
     // where no argument is a pattern, they are left alone.
-    bool same_split = typed.size() + 1 == static_cast<std::size_t>(argc);
-    for (std::size_t i = 0; same_split && i < typed.size(); ++i) {
-        same_split = typed[i].text == argv[i + 1];
-    }
-    const bool expands = std::any_of(typed.begin(), typed.end(),
-                                     [](const TypedArgument& a) { return a.wild && !a.quoted_wild; });
-    if (!same_split || !expands) {
+    if (typed.size() + 1 != static_cast<std::size_t>(argc) || std::none_of(typed.begin(), typed.end(), is_pattern)) {
         return {argc, argv};
     }
     // Kept to the end of the program, as argv is.
@@ -176,7 +175,7 @@ Arguments expand_arguments(int argc, PathChar** argv) {
     names.assign(1, argv[0]);
     for (std::size_t i = 0; i < typed.size(); ++i) {
         const std::size_t count = names.size();
-        if (typed[i].wild && !typed[i].quoted_wild) {
+        if (is_pattern(typed[i])) {
             add_matches(typed[i].text, names);
         }
         if (names.size() == count) {

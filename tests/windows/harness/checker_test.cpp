@@ -102,7 +102,7 @@ const PatternCase kPatternCases[] = {
     {"after_double_dash_too", {"--", "?.pal"}, "a.pal@", 1},
     {"a_folder_says_so", {"palettes", "a.pal"}, "palettes: error: can't open: Is a directory\na.pal@", 2},
     {"sorted_as_explorer_sorts_them", {"order\\*"},
-     "order\\A.pal@order\\a09.pal@order\\a9.pal@order\\a10.pal@order\\b.pal@order\\C.pal@", 1},
+     "order\\A.pal@order\\a09.pal@order\\a9.pal@order\\a10.pal@order\\a012.pal@order\\b.pal@order\\C.pal@", 1},
     {"drive_relative_keeps_the_drive", {"Z:*.pal"}, "Z:a.pal@Z:gr\xc3\xbcn palette.pal@", 1},
     {"drive_relative_in_a_folder", {"z:sub\\?.pal"}, "z:sub\\b.pal@", 1},
 };
@@ -113,7 +113,7 @@ TEST_P(CheckerPatterns, ExpandAsCmdLeavesThem) {
     const PatternCase& c = GetParam();
     const test_support::TempDir dir;
     for (const char* copy : {"a.pal", "gr\xc3\xbcn palette.pal", "sub/b.pal", "order/b.pal", "order/C.pal",
-                             "order/A.pal", "order/a10.pal", "order/a9.pal", "order/a09.pal"}) {
+                             "order/A.pal", "order/a10.pal", "order/a9.pal", "order/a09.pal", "order/a012.pal"}) {
         fs::create_directories((dir.path() / copy).parent_path());
         fs::copy_file(findings / "commas.pal", dir.path() / copy);
     }
@@ -137,7 +137,8 @@ const PatternCase kCommandLineCases[] = {
     {"quoted_pattern", {"\"?.pal\""}, "?.pal: error: can't open: No such file or directory\n", 2},
     {"one_letter_quoted", {"\"?\".pal"}, "?.pal: error: can't open: No such file or directory\n", 2},
     {"quoted_wildcard_before_a_bare_one", {"\"?\"*.pal"}, "?*.pal: error: can't open: No such file or directory\n", 2},
-    {"quoted_wildcard_after_a_bare_one", {"a*\"*\""}, "a**: error: can't open: No such file or directory\n", 2},
+    {"quoted_wildcard_after_a_bare_one_beside_a_pattern", {"a*\"*\" ?.pal"},
+     "a**: error: can't open: No such file or directory\na.pal@", 2},
     {"escaped_quote_is_a_letter", {"\\\"?.pal"}, "\"?.pal: error: can't open: No such file or directory\n", 2},
     {"backslashes_before_a_quote", {"sub\\\\\"\"*.pal"}, "sub\\b.pal@", 1},
     {"doubled_quote_within_quotes_is_a_quote_and_the_quotes_go_on", {"\"x\"\"y\" *.pal"},
