@@ -13,8 +13,9 @@ struct Arguments {
 
 // The arguments handed to the entry. On Linux the shell has expanded them already, so they are
 // returned as they are. On Windows, where the shell leaves * and ? to the program, an argument
-// with either outside quotes is replaced by the names it matches, in the order of the names; one
-// that matches nothing stays as typed, and a quoted one is never expanded.
+// with either outside quotes and none inside is replaced by the names it matches, in the order
+// Explorer lists them; one that matches nothing stays as typed, and one with a * or ? in quotes
+// is never expanded.
 Arguments expand_arguments(int argc, PathChar** argv);
 
 // Whether the console window closes when this program ends, because no other program holds it:

@@ -1,7 +1,7 @@
-// Starts PROGRAM with the command line "PROGRAM" ARGUMENTS, ARGUMENTS exactly as given, as cmd
-// starts a program, and ends with its status; Wine would put quotes of its own around arguments
-// passed to a program directly.
-// usage: start_with_command_line PROGRAM ARGUMENTS
+// Starts PROGRAM with the command line LINE exactly as given, program's name and all, as cmd
+// starts a program with the line as typed, and ends with its status; Wine would put quotes of
+// its own around arguments passed to a program directly.
+// usage: start_with_command_line PROGRAM LINE
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -11,7 +11,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
         return 125;
     }
-    std::wstring line = L"\"" + std::wstring(argv[1]) + L"\" " + argv[2];
+    std::wstring line = argv[2];
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

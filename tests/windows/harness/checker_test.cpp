@@ -2,7 +2,7 @@
 // tested with: the same lines, each ending with CR LF, and the same statuses; names given as the
 // system's wide strings, printed back as typed; the patterns it expands, as cmd leaves them to
 // it; why a file cannot be opened, in the words the Linux build uses; and --fix over the
-// fixes' table, as the Linux checker fixes it.
+// fixes' table, as the Linux checker fixes it, with and without --force over another file.
 //
 // usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE FIXES_DIR
 #include <algorithm>
@@ -87,7 +87,9 @@ void PrintTo(const PatternCase& c, std::ostream* out) {
 
 // Wine quotes an argument that holds a blank when it makes the command line, as cmd's user
 // would, and leaves the others bare. Run in a folder holding two copies of commas.pal, a.pal
-// and "grün palette.pal", besides notes.txt, sub/b.pal (another copy) and a folder palettes.
+// and "grün palette.pal", besides notes.txt, sub/b.pal (another copy), a folder palettes and a
+// folder order of copies whose names differ in case and in runs of digits. Wine's drive Z: is
+// the Linux root, so the folder is Z:'s current one.
 const PatternCase kPatternCases[] = {
     {"star_matches_both_in_order", {"*.pal"}, "a.pal@gr\xc3\xbcn palette.pal@", 1},
     {"question_mark_is_one_letter", {"?.pal"}, "a.pal@", 1},
@@ -99,6 +101,10 @@ const PatternCase kPatternCases[] = {
      "gr* palette.pal: error: can't open: No such file or directory\n", 2},
     {"after_double_dash_too", {"--", "?.pal"}, "a.pal@", 1},
     {"a_folder_says_so", {"palettes", "a.pal"}, "palettes: error: can't open: Is a directory\na.pal@", 2},
+    {"sorted_as_explorer_sorts_them", {"order\\*"},
+     "order\\A.pal@order\\a09.pal@order\\a9.pal@order\\a10.pal@order\\a012.pal@order\\b.pal@order\\C.pal@", 1},
+    {"drive_relative_keeps_the_drive", {"Z:*.pal"}, "Z:a.pal@Z:gr\xc3\xbcn palette.pal@", 1},
+    {"drive_relative_in_a_folder", {"z:sub\\?.pal"}, "z:sub\\b.pal@", 1},
 };
 
 class CheckerPatterns : public testing::TestWithParam<PatternCase> {};
@@ -106,7 +112,8 @@ class CheckerPatterns : public testing::TestWithParam<PatternCase> {};
 TEST_P(CheckerPatterns, ExpandAsCmdLeavesThem) {
     const PatternCase& c = GetParam();
     const test_support::TempDir dir;
-    for (const char* copy : {"a.pal", "gr\xc3\xbcn palette.pal", "sub/b.pal"}) {
+    for (const char* copy : {"a.pal", "gr\xc3\xbcn palette.pal", "sub/b.pal", "order/b.pal", "order/C.pal",
+                             "order/A.pal", "order/a10.pal", "order/a9.pal", "order/a09.pal", "order/a012.pal"}) {
         fs::create_directories((dir.path() / copy).parent_path());
         fs::copy_file(findings / "commas.pal", dir.path() / copy);
     }
@@ -122,14 +129,22 @@ TEST_P(CheckerPatterns, ExpandAsCmdLeavesThem) {
 }
 
 // The command line as cmd hands it over, quotes and all: only a * or ? outside quotes is
-// expanded, and the quotes go as the C runtime takes them away.
+// expanded, and the quotes go as the C runtime takes them away. The first argument is the line
+// after the program's name; a second one, where there is one, is how the line names the
+// program, "%" standing for its folder, in place of the whole path in quotes.
 const PatternCase kCommandLineCases[] = {
     {"quoted_folder_bare_pattern", {"\"su\"b\\*.pal"}, "sub\\b.pal@", 1},
     {"quoted_pattern", {"\"?.pal\""}, "?.pal: error: can't open: No such file or directory\n", 2},
     {"one_letter_quoted", {"\"?\".pal"}, "?.pal: error: can't open: No such file or directory\n", 2},
+    {"quoted_wildcard_before_a_bare_one", {"\"?\"*.pal"}, "?*.pal: error: can't open: No such file or directory\n", 2},
+    {"quoted_wildcard_after_a_bare_one_beside_a_pattern", {"a*\"*\" ?.pal"},
+     "a**: error: can't open: No such file or directory\na.pal@", 2},
     {"escaped_quote_is_a_letter", {"\\\"?.pal"}, "\"?.pal: error: can't open: No such file or directory\n", 2},
     {"backslashes_before_a_quote", {"sub\\\\\"\"*.pal"}, "sub\\b.pal@", 1},
+    {"doubled_quote_within_quotes_is_a_quote_and_the_quotes_go_on", {"\"x\"\"y\" *.pal"},
+     "x\"y: error: can't open: No such file or directory\na.pal@", 2},
     {"blanks_between", {"  a.pal\t  ?.pal  "}, "a.pal@a.pal@", 1},
+    {"program_named_with_its_folder_in_quotes", {"?.pal", "\"%\"\\huebridge-check.exe"}, "a.pal@", 1},
 };
 
 class CheckerCommandLines : public testing::TestWithParam<PatternCase> {};
@@ -148,8 +163,13 @@ TEST_P(CheckerCommandLines, ExpandOnlyOutsideQuotes) {
     // The checker as Windows names it: the Linux root is drive Z:.
     std::string program = "Z:" + checker;
     std::replace(program.begin(), program.end(), '/', '\\');
-    const test_support::Result result =
-        test_support::run_program({wine, starter, program, c.args.at(0)}, dir.path());
+    const std::string folder = program.substr(0, program.rfind('\\'));
+    std::string line;
+    for (const char ch : c.args.size() > 1 ? c.args.at(1) : "\"" + program + "\"") {
+        line += ch == '%' ? folder : std::string(1, ch);
+    }
+    line += " " + c.args.at(0);
+    const test_support::Result result = test_support::run_program({wine, starter, program, line}, dir.path());
     EXPECT_EQ(result.out, test_support::with_crlf(expected));
     EXPECT_EQ(result.status, c.status);
 }
@@ -160,8 +180,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckerCommandLines, testing::ValuesIn(kCommandL
 INSTANTIATE_TEST_SUITE_P(Cases, CheckerPatterns, testing::ValuesIn(kPatternCases),
                          [](const testing::TestParamInfo<PatternCase>& test) { return std::string(test.param.name); });
 
+// The names in `dir`, in order.
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // Each fixable file of the table gets the same fix as on Linux, beside it, its input untouched,
-// and a second run writes nothing; the others get nothing.
+// and a second run writes nothing; another file under the fix's name is kept, unless --force
+// replaces it. The others get nothing.
 TEST(Checker, FixesTheTable) {
     for (const auto& c : fixes_table::read_cases(fixes / "cases.txt")) {
         SCOPED_TRACE(c.file);
@@ -170,12 +201,8 @@ TEST(Checker, FixesTheTable) {
         const std::string input = test_support::read_file(dir.path() / c.file).value();
         const test_support::Result result = run_checker(dir.path(), {"--fix", c.file});
         EXPECT_EQ(test_support::read_file(dir.path() / c.file), input);
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path())) {
-            names.push_back(entry.path().filename().string());
-        }
         if (!c.fixed) {
-            EXPECT_EQ(names, std::vector<std::string>{c.file});
+            EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{c.file});
             EXPECT_EQ(result.status, c.clean ? 0 : 1);
             continue;
         }
@@ -185,6 +212,22 @@ TEST(Checker, FixesTheTable) {
         EXPECT_EQ(test_support::read_file(dir.path() / name), fixes_table::jasc_text(c.colours));
         const test_support::Result again = run_checker(dir.path(), {"--fix", c.file});
         EXPECT_EQ(again.out, test_support::with_crlf(c.file + ": fixed already: " + name + " holds the palette it means\n"));
+
+        test_support::write_file(dir.path() / name, "mine\n");
+        const test_support::Result kept = run_checker(dir.path(), {"--fix", c.file});
+        EXPECT_EQ(kept.out, test_support::with_crlf(c.file + ": error: " + name +
+                                                    " holds another file, which is left as it is; remove it, or fix "
+                                                    "with --force\n"));
+        EXPECT_EQ(kept.status, 2);
+        EXPECT_EQ(test_support::read_file(dir.path() / name), "mine\n");
+        const test_support::Result forced = run_checker(dir.path(), {"--fix", "--force", c.file});
+        EXPECT_EQ(forced.out, test_support::with_crlf(c.file + ": fixed: replaced " + name + ": " + c.sentence + "\n"));
+        EXPECT_EQ(forced.status, 0);
+        EXPECT_EQ(test_support::read_file(dir.path() / name), fixes_table::jasc_text(c.colours));
+        EXPECT_EQ(test_support::read_file(dir.path() / c.file), input);
+        std::vector<std::string> both = {c.file, name};
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(names_in(dir.path()), both) << "no file left beside the two";
     }
 }
 

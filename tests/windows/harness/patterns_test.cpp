@@ -31,6 +31,8 @@ const PatternCase kPatternCases[] = {
     {"matches_one", "?.pal", "", 0, "a.pal.ms"},
     {"matches_a_name_with_a_blank_and_a_non_ascii_letter", "gr\xc3\xbc*", "", 0, "gr\xc3\xbcn palette.pal.ms"},
     {"in_a_folder", "sub\\*.pal", "", 0, "sub/b.pal.ms"},
+    // Wine's drive Z: is the Linux root, so the folder is Z:'s current one.
+    {"drive_relative", "Z:?.pal", "", 0, "a.pal.ms"},
     {"matches_nothing", "*.gpl", "can't open \"*.gpl\"\n", 1, nullptr},
     {"quoted", "gr* palette.pal", "can't open \"gr* palette.pal\"\n", 1, nullptr},
 };
