@@ -1,0 +1,160 @@
+// The view of a file: its encoding and its kind, decided once from its first bytes, whole or
+// however they arrive; and the bytes it keeps for whatever must look again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "file_check_support.h"
+#include "view/file_view.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// ASCII text as UTF-16 or UTF-32 writes it, each character's byte first (little-endian) or last.
+std::string wide(const std::string& text, std::size_t width, bool little_endian) {
+    std::string out;
+    for (const char c : text) {
+        std::string unit(width, '\0');
+        unit[little_endian ? 0 : width - 1] = c;
+        out += unit;
+    }
+    return out;
+}
+
+// `text`, then `fill` up to `size` bytes.
+std::string sized(std::string text, std::size_t size, char fill) {
+    text.resize(size, fill);
+    return text;
+}
+
+struct KindCase {
+    const char* name;
+    std::string bytes;
+    FileKind kind;
+    TextEncoding encoding = TextEncoding::ascii;
+    std::size_t text_from = 0;
+};
+
+const std::string kJasc = "JASC-PAL\r\n0100\r\n2\r\n12 34 56\r\n78 90 123\r\n";
+
+std::vector<KindCase> kind_cases() {
+    using E = TextEncoding;
+    return {
+        // Text, and its encodings: a mark first, then the zeros of wide text.
+        {"JASC-PAL", kJasc, FileKind::jasc_text},
+        {"UTF-8 with its mark", "\xef\xbb\xbf" + kJasc, FileKind::jasc_text, E::utf8_byte_order_mark, 3},
+        {"UTF-16 LE with its mark", "\xff\xfe"s + wide(kJasc, 2, true), FileKind::jasc_text, E::utf16_le, 2},
+        {"UTF-16 BE with its mark", "\xfe\xff"s + wide(kJasc, 2, false), FileKind::jasc_text, E::utf16_be, 2},
+        {"UTF-32 LE's mark begins as UTF-16 LE's", "\xff\xfe\0\0"s + wide(kJasc, 4, true), FileKind::jasc_text,
+         E::utf32_le, 4},
+        {"UTF-32 BE with its mark", "\0\0\xfe\xff"s + wide(kJasc, 4, false), FileKind::jasc_text, E::utf32_be, 4},
+        {"UTF-16 LE without a mark", wide(kJasc, 2, true), FileKind::jasc_text, E::utf16_le},
+        {"UTF-16 BE without a mark", wide(kJasc, 2, false), FileKind::jasc_text, E::utf16_be},
+        {"UTF-32 LE without a mark", wide(kJasc, 4, true), FileKind::jasc_text, E::utf32_le},
+        {"UTF-32 BE without a mark", wide(kJasc, 4, false), FileKind::jasc_text, E::utf32_be},
+        {"a wide GIMP palette", wide("GIMP Palette\n12 34 56 x\n", 2, true), FileKind::gimp, E::utf16_le},
+        // Colour tables: 768 or 772 bytes of the whole file, with a byte text never holds.
+        {"a colour table", sized("\x01\x02\x03", 768, 'a'), FileKind::adobe_table},
+        {"a colour table with its count", sized("\x01\x02\x03", 772, 'a'), FileKind::adobe_table},
+        {"a control byte late in it", sized("abc", 767, ' ') + "\x7f", FileKind::adobe_table},
+        {"768 bytes of printable text", sized(kJasc, 768, ' '), FileKind::jasc_text},
+        {"768 bytes of text and NUL padding", sized(kJasc, 768, '\0'), FileKind::jasc_text},
+        {"769 bytes are no table", sized("\x01\x02\x03", 769, 'a'), FileKind::jasc_text},
+        {"767 bytes are no table", sized("\x01\x02\x03", 767, 'a'), FileKind::jasc_text},
+        {"768 bytes of UTF-16 text, no mark", sized(wide(kJasc, 2, true), 768, '\0'), FileKind::jasc_text, E::utf16_le},
+        {"768 bytes wide at first only", sized(wide("JASC-PAL", 2, true), 768, '\x01'), FileKind::adobe_table},
+        // The text formats, by their first lines.
+        {"GIMP", "GIMP Palette\nName: x\n12 34 56 a\n", FileKind::gimp},
+        {"GIMP with blanks after its signature", "GIMP Palette \t\r\n12 34 56\r\n", FileKind::gimp},
+        {"GIMP's signature is the whole line", "GIMP Palette v2\n12 34 56\n", FileKind::jasc_text},
+        {"GIMP's signature is the first line", "\nGIMP Palette\n12 34 56\n", FileKind::jasc_text},
+        {"Paint.NET as it saves", "; paint.net Palette File\n; Colors: 1\nFF102030\n", FileKind::paint_net},
+        {"Paint.NET's signature without the blank", ";paint.net palette file\n", FileKind::paint_net},
+        {"Paint.NET's colours without its signature", "; my colours\nFF102030\n80405060\n", FileKind::paint_net},
+        {"0x and eight digits are no Paint.NET colour", "0xFF102030\n", FileKind::jasc_text},
+        {"hex colours", "#102030\n#405060\n#708090\n#A0B0C0\n", FileKind::hex_list},
+        {"hex colours after comments", "; from a site\n// more\n# and more\n#102030\n405060\n", FileKind::hex_list},
+        {"hex colours with an alpha", "#FF000080\n#00FF0080\n", FileKind::hex_list},
+        {"hex shorthand", "#FFF\n#000\n", FileKind::hex_list},
+        {"bare hex colours", "102030\n405060\n", FileKind::hex_list},
+        {"0x hex colours", "0x102030\n0X405060\n", FileKind::hex_list},
+        {"a hex colour, then numbers", "#102030\n12 34 56\n", FileKind::jasc_text},
+        {"two hex colours, then numbers", "#102030\n#405060\n12 34 56\n", FileKind::jasc_text},
+        {"comments alone", "; nothing here\n# nor here\n", FileKind::jasc_text},
+        {"JASC-PAL, then hex colours", "JASC-PAL\n0100\n2\n#102030\n#405060\n", FileKind::jasc_text},
+        // Binary formats, by their first bytes.
+        {"PNG", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, FileKind::png_image},
+        {"GIF", "GIF89a\x01\0\x01\0"s, FileKind::gif_image},
+        {"JPEG", "\xff\xd8\xff\xe0"s, FileKind::jpeg_image},
+        {"BMP", "BM\x36\0\0\0\0\0\0\0\x36\0"s, FileKind::bmp_image},
+        {"text that begins with BM", "BMW 1 2 3\n", FileKind::jasc_text},
+        {"TIFF", "II*\0\x08\0\0\0"s, FileKind::tiff_image},
+        {"WebP", "RIFF\x10\0\0\0WEBPVP8 "s, FileKind::webp_image},
+        {"a RIFF palette", "RIFF\x14\x04\0\0PAL data"s, FileKind::riff_palette},
+        {"zip", "PK\x03\x04\x14\0"s, FileKind::zip_archive},
+        {"gzip", "\x1f\x8b\x08\0"s, FileKind::gzip_archive},
+        {"xz", "\xfd" "7zXZ\0\0"s, FileKind::other_archive},
+        {"ELF", "\x7f" "ELF\x02\x01\x01\0"s, FileKind::executable},
+        {"WebAssembly", "\0asm\x01\0\0\0"s, FileKind::executable},
+        {"a Windows program", sized("MZ", 60, '\0') + "\x40\0\0\0PE\0\0"s, FileKind::executable},
+        {"MZ whose header would lie past 64 KiB", sized("MZ", 60, '\0') + "\x40\0\x01\0PE\0\0"s, FileKind::jasc_text},
+        {"MZ that points to no PE header", sized("MZ", 60, '\0') + "\x40\0\0\0NE\0\0"s, FileKind::jasc_text},
+        {"Adobe swatch exchange", "ASEF\0\x01\0\0"s, FileKind::adobe_swatch_exchange},
+        {"Adobe swatches", "\0\x01\0\x02\0\0\xff\xff"s, FileKind::adobe_swatches},
+        {"a mark comes before the marks of binary formats", "\xef\xbb\xbf" "GIF89a"s, FileKind::jasc_text,
+         E::utf8_byte_order_mark, 3},
+    };
+}
+
+TEST(FileView, KindAndEncodingWholeOrInPieces) {
+    for (const KindCase& c : kind_cases()) {
+        for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+            SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(piece));
+            const FileView& view = test_support::check_of(c.bytes, piece).view;
+            ASSERT_TRUE(view.decided);
+            EXPECT_EQ(static_cast<int>(view.kind), static_cast<int>(c.kind));
+            EXPECT_EQ(static_cast<int>(view.encoding), static_cast<int>(c.encoding));
+            EXPECT_EQ(view.text_from, c.text_from);
+        }
+    }
+}
+
+// The view keeps the file's first bytes, one past the most a fix reads; it reads past the
+// reading only as far as the check wants: the head for the kind, and the whole where a fix
+// is called for.
+TEST(FileView, KeepsWhatTheCheckWants) {
+    std::string clean = "JASC-PAL\n0100\n256\n";
+    for (int i = 0; i < 256; ++i) {
+        clean += std::to_string(i) + " 7 9\n";
+    }
+    clean += "# the end\n" + std::string(4000, ' ');
+    const FileCheck& nothing_to_fix = test_support::check_of(clean, 100);
+    EXPECT_EQ(nothing_to_fix.plan, FixPlan::nothing_to_fix);
+    EXPECT_LT(nothing_to_fix.view.passed, clean.size()) << "no fix: nothing more is read than the head";
+    EXPECT_GT(nothing_to_fix.view.size, kHeadBytes);
+
+    const std::string commas = "JASC-PAL\n0100\n2\n12,34,56\n78,90,123\n" + std::string(3000, ' ');
+    const FileCheck& fixed = test_support::check_of(commas, 100);
+    EXPECT_EQ(fixed.plan, FixPlan::fixed);
+    EXPECT_EQ(fixed.view.size, commas.size());
+    EXPECT_TRUE(holds_whole_file(fixed.view));
+
+    const std::string large = "JASC-PAL\n0100\n2\n12,34,56\n" + std::string(kMostFixBytes, ' ');
+    const FileCheck& too_large = test_support::check_of(large, 1 << 16);
+    EXPECT_EQ(too_large.view.size, kViewBytes);
+    EXPECT_FALSE(holds_whole_file(too_large.view));
+    EXPECT_EQ(too_large.plan, FixPlan::refused);
+    EXPECT_EQ(too_large.why.reason, Refusal::too_large);
+
+    // The file is as long as the most a fix reads: it is whole, and not too large.
+    const std::string start = "JASC-PAL\n0100\n2\n12,34,56\n";
+    const std::string largest = start + std::string(kMostFixBytes - start.size(), ' ');
+    ASSERT_EQ(largest.size(), kMostFixBytes);
+    const FileCheck& at_the_limit = test_support::check_of(largest, 1 << 16);
+    EXPECT_TRUE(holds_whole_file(at_the_limit.view));
+    EXPECT_EQ(at_the_limit.plan, FixPlan::fixed);
+}
+
+}  // namespace
