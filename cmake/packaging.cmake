@@ -1,5 +1,5 @@
 # Packages: a Debian package on Linux, a .zip for Windows. Name, version and summary come from
-# project(), so the version is set in one place.
+# project(), so the version is set in one place, and its forms from cmake/version.cmake.
 
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
@@ -29,15 +29,21 @@ set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git" "/build/")
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-    # The zip unpacks into huebridge-VERSION-win64 or -win32; its README.txt and LICENSE.txt
-    # come from windows/.
+    # The zip unpacks into huebridge-VERSION-win64 or -win32 (VERSION-unreleased between
+    # releases); its README.txt and LICENSE.txt come from windows/.
     set(CPACK_GENERATOR ZIP)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${HUEBRIDGE_VERSION_NAME}-win64)
+    else()
+        set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${HUEBRIDGE_VERSION_NAME}-win32)
+    endif()
     find_program(HUEBRIDGE_ZIP zip)
     set(CPACK_HUEBRIDGE_ZIP ${HUEBRIDGE_ZIP})
     set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_VERSION ${HUEBRIDGE_DEBIAN_VERSION})
     set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
     set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -51,6 +57,9 @@ else()
     endif()
     set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
     set(CPACK_HUEBRIDGE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+    set(CPACK_HUEBRIDGE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+    set(CPACK_HUEBRIDGE_RELEASED ${HUEBRIDGE_RELEASED})
+    set(CPACK_HUEBRIDGE_DEBIAN_DISTRIBUTION ${HUEBRIDGE_DEBIAN_DISTRIBUTION})
     set(CPACK_HUEBRIDGE_STRIP ${CMAKE_STRIP})
     set(CPACK_HUEBRIDGE_STATIC ${HUEBRIDGE_STATIC})
 endif()

@@ -3,9 +3,13 @@
 # manual pages, the copyright, a Debian changelog whose first entry is VERSION's and the page
 # PAGE byte for byte, and the same paths as the package of HOST_ARCHITECTURE; lintian finds no
 # error and no warning in it; and the program it holds, run under EMULATOR where that is
-# given, converts EXAMPLE as the program REFERENCE does.
-# Arguments: DIR, NAME, VERSION, ARCHITECTURE, HOST_ARCHITECTURE, PAGE, EMULATOR, REFERENCE,
-# EXAMPLE, DPKG_DEB, LINTIAN, WORK_DIR.
+# given, converts EXAMPLE as the program REFERENCE does. Unless RELEASED is ON, the package
+# is marked as no release: its version, its file's name and the first entry of its Debian
+# changelog are VERSION~unreleased-1's, in the distribution UNRELEASED, its CHANGELOG opens
+# with "## Unreleased" and huebridge-check --version says "VERSION (unreleased)"; released,
+# they are VERSION-1's, in unstable, and the CHANGELOG opens with VERSION's section.
+# Arguments: DIR, NAME, VERSION, RELEASED, ARCHITECTURE, HOST_ARCHITECTURE, PAGE, EMULATOR,
+# REFERENCE, EXAMPLE, DPKG_DEB, LINTIAN, WORK_DIR.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -24,8 +28,26 @@ function(paths_of deb result)
     set(${result} ${paths} PARENT_SCOPE)
 endfunction()
 
+if(RELEASED STREQUAL "ON")
+    set(debian_version ${VERSION}-1)
+    set(distribution unstable)
+    set(newest_section "## ${VERSION} - ")
+    set(version_line "${NAME}-check ${VERSION}\n")
+elseif(RELEASED STREQUAL "OFF")
+    set(debian_version ${VERSION}~unreleased-1)
+    set(distribution UNRELEASED)
+    set(newest_section "## Unreleased\n")
+    set(version_line "${NAME}-check ${VERSION} (unreleased)\n")
+else()
+    message(FATAL_ERROR "RELEASED is \"${RELEASED}\", not ON or OFF")
+endif()
+
 package_of(${ARCHITECTURE} deb)
-foreach(field IN ITEMS Architecture:${ARCHITECTURE} Depends: Version:${VERSION}-1)
+cmake_path(GET deb FILENAME deb_name)
+if(NOT deb_name STREQUAL "${NAME}_${debian_version}_${ARCHITECTURE}.deb")
+    message(FATAL_ERROR "${deb} is not named ${NAME}_${debian_version}_${ARCHITECTURE}.deb")
+endif()
+foreach(field IN ITEMS Architecture:${ARCHITECTURE} Depends: Version:${debian_version})
     string(REGEX MATCH "^[A-Za-z]+" name "${field}")
     string(REGEX REPLACE "^[A-Za-z]+:" "" expected "${field}")
     execute_process(COMMAND ${DPKG_DEB} --field ${deb} ${name} OUTPUT_VARIABLE value
@@ -74,8 +96,21 @@ if(differs)
 endif()
 execute_process(COMMAND gzip -dc ${WORK_DIR}/root/usr/share/doc/${NAME}/changelog.Debian.gz
     OUTPUT_VARIABLE debian_changelog COMMAND_ERROR_IS_FATAL ANY)
-if(NOT debian_changelog MATCHES "^${NAME} \\(${VERSION}-1\\) ")
-    message(FATAL_ERROR "the Debian changelog of ${deb} does not begin with ${VERSION}-1:\n${debian_changelog}")
+string(FIND "${debian_changelog}" "${NAME} (${debian_version}) ${distribution}; urgency=medium\n" at)
+if(NOT at EQUAL 0)
+    message(FATAL_ERROR "the Debian changelog of ${deb} does not begin with ${debian_version} in ${distribution}:\n${debian_changelog}")
+endif()
+execute_process(COMMAND gzip -dc ${WORK_DIR}/root/usr/share/doc/${NAME}/changelog.gz
+    OUTPUT_VARIABLE changelog COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "\n## [^\n]*\n" newest "${changelog}")
+string(FIND "${newest}" "\n${newest_section}" at)
+if(NOT at EQUAL 0)
+    message(FATAL_ERROR "the CHANGELOG of ${deb} opens with \"${newest}\", not \"${newest_section}\"")
+endif()
+execute_process(COMMAND ${EMULATOR} ${WORK_DIR}/root/usr/bin/${NAME}-check --version
+    OUTPUT_VARIABLE printed COMMAND_ERROR_IS_FATAL ANY)
+if(NOT printed STREQUAL version_line)
+    message(FATAL_ERROR "${NAME}-check in ${deb} says \"${printed}\", not \"${version_line}\"")
 endif()
 
 cmake_path(GET EXAMPLE FILENAME example)

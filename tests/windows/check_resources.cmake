@@ -1,8 +1,10 @@
 # Reads the resources back out of the executable EXE with WINDRES and fails unless it carries
 # the version resource of VERSION (what Explorer shows under Properties) and the manifest that
-# declares long paths and the supported Windows versions.
-# Arguments: WINDRES, EXE, VERSION, DESCRIPTION, COPYRIGHT, and PROGRAM, the program's name,
-# huebridge where it is not given.
+# declares long paths and the supported Windows versions. Unless RELEASED is ON, the resource
+# says the build is no release: "VERSION (unreleased)" as its ProductVersion and the
+# pre-release flag, its numbers being VERSION's still.
+# Arguments: WINDRES, EXE, VERSION, RELEASED, DESCRIPTION, COPYRIGHT, and PROGRAM, the
+# program's name, huebridge where it is not given.
 cmake_minimum_required(VERSION 3.25)
 if(NOT PROGRAM)
     set(PROGRAM huebridge)
@@ -23,15 +25,29 @@ macro(expect what pattern)
     endif()
 endmacro()
 
+if(RELEASED STREQUAL "ON")
+    set(product_version "${VERSION}")
+    set(flags "")
+elseif(RELEASED STREQUAL "OFF")
+    set(product_version "${VERSION} (unreleased)")
+    set(flags "FILEFLAGS 0x2\n")
+else()
+    message(FATAL_ERROR "RELEASED is \"${RELEASED}\", not ON or OFF")
+endif()
 string(REPLACE "." ", " version_commas "${VERSION}.0")
 expect("version resource" "FILEVERSION ${version_commas}\n")
 expect("version resource" "PRODUCTVERSION ${version_commas}\n")
 expect("version resource" "FILETYPE 0x1\n")
+string(REGEX MATCH "FILEFLAGS [^\n]*\n" flags_found "${rc}")
+if(NOT flags_found STREQUAL flags)
+    message("version resource: \"${flags_found}\" in place of \"${flags}\"")
+    set(failed TRUE)
+endif()
 foreach(value IN ITEMS
         "\"FileDescription\", \"${DESCRIPTION}\""
         "\"FileVersion\", \"${VERSION}\""
         "\"ProductName\", \"huebridge\""
-        "\"ProductVersion\", \"${VERSION}\""
+        "\"ProductVersion\", \"${product_version}\""
         "\"LegalCopyright\", \"${COPYRIGHT}\""
         "\"InternalName\", \"${PROGRAM}\""
         "\"OriginalFilename\", \"${PROGRAM}.exe\"")

@@ -4,8 +4,8 @@
 # the page PAGE byte for byte where PAGE is given, and nothing else; the two text files must
 # end every line with CR LF, and the executable carry its resources (checked by
 # check_resources.cmake, which takes the other arguments).
-# Arguments: ZIP or CPACK and CONFIG, WORK_DIR, FOLDER, PAGE, WINDRES, VERSION, DESCRIPTION,
-# COPYRIGHT.
+# Arguments: ZIP or CPACK and CONFIG, WORK_DIR, FOLDER, PAGE, WINDRES, VERSION, RELEASED,
+# DESCRIPTION, COPYRIGHT.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -64,7 +64,7 @@ if(PAGE)
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DWINDRES=${WINDRES} -DEXE=${WORK_DIR}/unpacked/${FOLDER}/huebridge.exe
-    -DVERSION=${VERSION} -DDESCRIPTION=${DESCRIPTION} -DCOPYRIGHT=${COPYRIGHT}
+    -DVERSION=${VERSION} -DRELEASED=${RELEASED} -DDESCRIPTION=${DESCRIPTION} -DCOPYRIGHT=${COPYRIGHT}
     -P ${CMAKE_CURRENT_LIST_DIR}/check_resources.cmake RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "huebridge.exe in the zip lacks its resources")
