@@ -140,7 +140,7 @@ struct OptionCase {
 };
 
 TEST(FixCommand, OptionsThatCannotGoTogether) {
-    const std::string usage = "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--] file ...";
+    const std::string usage = "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...";
     const OptionCase cases[] = {
         {"--fix with --diff", {"--fix", "--diff", "commas.pal"},
          "huebridge-check: --diff writes nothing, so it cannot go with --fix", 2},

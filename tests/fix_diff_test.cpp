@@ -1,6 +1,7 @@
 // The diff from a file's text to its fixed text: the same as diff -u prints for the same two
-// texts, where it is installed, for every text of the table and for crafted pairs; and the
-// line ends, binary inputs and bounds that diff -u has no say in.
+// texts, where it is installed, for every text of the table and for crafted pairs; patch, where
+// it is installed, makes the fix's bytes of the input with it; and the binary inputs and bounds
+// that diff -u has no say in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,33 +61,29 @@ std::optional<std::string> diff_u(const std::string& old_text, const std::string
     return result.out;
 }
 
-bool has_bare_line_feed(const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string without_cr_before_lf(std::string text) {
-    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) {
-        text.erase(at, 1);
-    }
-    return text;
-}
-
-// The fix's diff against diff -u's. Where the old text ends every line with CR LF, as the
-// fixed text does, diff -u compares the lines as the fix's diff does and prints them the same.
-// Otherwise --strip-trailing-cr compares them so, but prints every line without its CR, and so
-// is compared with the fix's diff without its CRs.
+// The fix's diff against diff -u's, byte for byte: lines are lines up to their LF, a CR before
+// it included, as diff and patch take them.
 void expect_as_diff_u(const std::string& old_text, const std::string& new_text) {
-    const std::string ours = diff_of(old_text, new_text);
-    if (has_bare_line_feed(old_text) || has_bare_line_feed(new_text)) {
-        EXPECT_EQ(without_cr_before_lf(ours), diff_u(old_text, new_text, {"--strip-trailing-cr"}).value());
-    } else {
-        EXPECT_EQ(ours, diff_u(old_text, new_text, {}).value());
+    EXPECT_EQ(diff_of(old_text, new_text), diff_u(old_text, new_text, {}).value());
+}
+
+// What patch makes of `old_text` with the fix's diff to `new_text`; nothing where patch is not
+// installed or fails.
+std::optional<std::string> patched(const std::string& old_text, const std::string& new_text) {
+    const TempDir dir;
+    write_file(dir.path() / "palette.pal", old_text);
+    write_file(dir.path() / "fix.diff", diff_of(old_text, new_text));
+    const test_support::Result result =
+        test_support::run_program({"patch", "--quiet", "--binary", "palette.pal", "fix.diff"}, dir.path());
+    if (result.status != 0) {
+        ADD_FAILURE() << "patch failed: " << result.out;
+        return std::nullopt;
     }
+    return read_file(dir.path() / "palette.pal");
+}
+
+bool patch_installed() {
+    return test_support::run_program({"patch", "--version"}, fs::current_path()).status == 0;
 }
 
 bool diff_installed() {
@@ -100,8 +97,8 @@ std::string fixed_text_of(const MeantColours& meant) {
 }
 
 TEST(FixDiff, SameAsDiffUForEveryTextOfTheTable) {
-    if (!diff_installed()) {
-        GTEST_SKIP() << "diff is not installed";
+    if (!diff_installed() || !patch_installed()) {
+        GTEST_SKIP() << "diff or patch is not installed";
     }
     MeantColours meant;
     Refused why;
@@ -114,6 +111,7 @@ TEST(FixDiff, SameAsDiffUForEveryTextOfTheTable) {
         SCOPED_TRACE(c.file);
         const std::string fixed = fixed_text_of(meant);
         expect_as_diff_u(input, fixed);
+        EXPECT_EQ(patched(input, fixed), fixed) << "patch makes the fix of the input with its diff";
         ++compared;
     }
     EXPECT_GT(compared, 0) << "no text of the table was compared";
@@ -172,13 +170,24 @@ TEST(FixDiff, HunksAsDiffUJoinsThem) {
     }
 }
 
-// Each line shows with its own line end: the input's LF, CR LF or CR (a lone CR followed by a
-// LF, so that the diff's lines stay lines) and the fixed text's CR LF.
-TEST(FixDiff, LineEndsShowAsTheirFilesHaveThem) {
+// A line whose only change is its line end is a changed line, as the fix changes it: patch,
+// applied to the input, must give the fix's bytes whatever the input's line ends.
+TEST(FixDiff, LineEndsAreChangesToo) {
     EXPECT_EQ(diff_of("JASC-PAL\r0100\r1\r1,2,3\r", "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n"),
-              "--- a\n+++ b\n@@ -1,4 +1,4 @@\n JASC-PAL\r\n 0100\r\n 1\r\n-1,2,3\r\n+1 2 3\r\n");
+              "--- a\n+++ b\n@@ -1 +1,4 @@\n-JASC-PAL\r0100\r1\r1,2,3\r\n\\ No newline at end of file\n"
+              "+JASC-PAL\r\n+0100\r\n+1\r\n+1 2 3\r\n");
     EXPECT_EQ(diff_of("a\r\nb\nc", "a\r\nB\r\nc\r\n"),
               "--- a\n+++ b\n@@ -1,3 +1,3 @@\n a\r\n-b\n-c\n\\ No newline at end of file\n+B\r\n+c\r\n");
+    EXPECT_EQ(diff_of("x\ny\n", "x\r\ny\n"), "--- a\n+++ b\n@@ -1,2 +1,2 @@\n-x\n+x\r\n y\n");
+    if (!patch_installed()) {
+        GTEST_SKIP() << "patch is not installed";
+    }
+    const std::string fixed = "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n";
+    for (const char* input : {"JASC-PAL\n0100\n2\n1,2,3\n4 5 6\n", "JASC-PAL\r\n0100\r\n2\r\n1,2,3\r\n4 5 6\r\n",
+                              "JASC-PAL\r0100\r2\r1,2,3\r4 5 6\r", "JASC-PAL\n0100\n2\n1,2,3\n4 5 6"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(patched(input, fixed), fixed);
+    }
 }
 
 TEST(FixDiff, ABinaryInputGetsTheWholeTextAdded) {
@@ -191,7 +200,6 @@ TEST(FixDiff, ABinaryInputGetsTheWholeTextAdded) {
 TEST(FixDiff, NothingWhereTheTextsAreTheSame) {
     const std::string fixed = "JASC-PAL\r\n0100\r\n1\r\n12 34 56\r\n";
     EXPECT_EQ(diff_of(fixed, fixed), "");
-    EXPECT_EQ(diff_of(replaced(fixed, "\r\n", "\n"), fixed), "") << "line ends alone make no difference";
 }
 
 bool refuse_after_headers(void* written, const char*, std::size_t size) {

@@ -261,7 +261,11 @@ TEST(FixRules, SmallInputs) {
         taken("zero padding that reads the same in octal", signature + "007 05 00\n", {{7, 5, 0}}),
         refused("010 beside 0x numbers", signature + "0x10 010 20\n", Refusal::octal_or_decimal, 4),
         // Four numbers to a colour.
-        taken("a fourth that counts up", "10 20 30 0\n40 50 60 1\n", {{10, 20, 30}, {40, 50, 60}}),
+        refused("four numbers, unsaid", "10 20 30 0\n40 50 60 1\n", Refusal::index_or_alpha, 1),
+        taken("four numbers, an alpha said", signature + "# R,G,B,A\n10 20 30 0\n40 50 60 1\n", {{10, 20, 30}, {40, 50, 60}}),
+        taken("four numbers, an index said", signature + "// i r g b\n0 10 20 30\n1 40 50 60\n", {{10, 20, 30}, {40, 50, 60}}),
+        refused("said after the colours", signature + "0 10 20 30\n# index r g b\n", Refusal::index_or_alpha, 4),
+        refused("a comment that says other columns", signature + "# r g b x\n0 10 20 30\n", Refusal::index_or_alpha, 5),
         refused("a first that counts up from 0", "0 10 20 30\n1 40 50 60\n", Refusal::index_or_alpha, 1),
         refused("a first that counts up from 1", "1 10 20 30\n2 40 50 60\n", Refusal::index_or_alpha, 1),
         refused("a first that could be alpha", "255 10 20 30\n255 40 50 60\n", Refusal::index_or_alpha, 1),
@@ -290,6 +294,39 @@ TEST(FixRules, SmallInputs) {
             EXPECT_EQ(why.reason, c.reason) << refusal_sentence(why);
             EXPECT_EQ(why.line, c.line);
         }
+    }
+}
+
+// A table whose every value is at most 63 is fixed only as the user says: 6-bit VGA values
+// scaled to 8 bits, or the 8-bit values it holds. One value above 63 says it is 8 bits.
+TEST(FixRules, TableBitsAsTheUserSays) {
+    const std::string vga = read_file(kFixtures / "vga-table.act").value();
+    const auto fix_with = [](const std::string& bytes, TableBits bits) -> const FileCheck& {
+        FileCheck& check = test_support::check_storage(0);
+        begin_file_check(check, FixChoices{bits});
+        check_file_piece(check, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), true);
+        return check;
+    };
+    const FileCheck& unsaid = fix_with(vga, TableBits::unknown);
+    ASSERT_EQ(unsaid.plan, FixPlan::refused);
+    EXPECT_EQ(unsaid.why.reason, Refusal::six_or_eight_bits);
+
+    const FileCheck& six = fix_with(vga, TableBits::six);
+    ASSERT_EQ(six.plan, FixPlan::fixed);
+    const std::vector<Colour> scaled = colours_of(six.meant);
+    EXPECT_EQ(std::vector<Colour>(scaled.begin(), scaled.begin() + 3), (std::vector<Colour>{{0, 0, 0}, {0, 0, 170}, {0, 170, 0}}));
+    EXPECT_EQ(scaled[9], (Colour{85, 85, 255}));
+    EXPECT_NE(fix_sentence(six.meant).find("its 6-bit values are scaled to 8 bits"), std::string::npos);
+
+    const FileCheck& eight = fix_with(vga, TableBits::eight);
+    ASSERT_EQ(eight.plan, FixPlan::fixed);
+    EXPECT_EQ(colours_of(eight.meant)[1], (Colour{0, 0, 42}));
+
+    std::string bright = vga;
+    bright[767] = 64;
+    EXPECT_EQ(fix_with(bright, TableBits::unknown).plan, FixPlan::fixed) << "a value above 63 is 8 bits";
+    for (unsigned v = 0; v <= 63; ++v) {
+        EXPECT_EQ(scaled_from_six_bits(static_cast<unsigned char>(v)), static_cast<unsigned char>((v * 255 + 31) / 63));
     }
 }
 

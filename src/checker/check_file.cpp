@@ -11,8 +11,8 @@ unsigned char piece[64 * 1024];
 
 // Reads the open file into the check, piece by piece, as far as the check wants it: the only
 // reading of the file.
-void read_into_check(File file) {
-    begin_file_check(check);
+void read_into_check(File file, const FixChoices& choices) {
+    begin_file_check(check, choices);
     for (bool decided = false; !decided;) {
         const std::size_t got = read_some(file, piece, sizeof piece);
         decided = check_file_piece(check, piece, got, got == 0);
@@ -56,7 +56,7 @@ CheckOutcome check_file(const PathChar* path, const CheckOptions& options) {
         print_text("\n");
         return CheckOutcome::trouble;
     }
-    read_into_check(file);
+    read_into_check(file, options.choices);
     // The file stays open while it is fixed, so that the fix's name is known not to lead to it.
     const CheckOutcome outcome = options.fix != FixMode::none ? fix_file(path, file, check, options)
                                  : print_findings(path, check.findings, options.notes) ? CheckOutcome::flagged

@@ -12,6 +12,8 @@ struct CheckOptions {
     FixMode fix = FixMode::none;
     // A fix may take the place of a file that holds something else.
     bool force = false;
+    // What the user says of what a file cannot say itself.
+    FixChoices choices;
 };
 
 // What checking one file came to: nothing to fix; a fix written, or there already; a finding left

@@ -10,7 +10,8 @@ constexpr int kClean = 0;
 constexpr int kFlagged = 1;
 constexpr int kTrouble = 2;
 
-constexpr const char* kUsage = "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--] file ...\n";
+constexpr const char* kUsage =
+    "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...\n";
 
 bool is(const PathChar* argument, const char* option) {
     for (; *option != '\0'; ++argument, ++option) {
@@ -32,14 +33,17 @@ void print_help() {
                "             palette beside it, NAME.fixed.pal; the file itself is never changed\n"
                "  --force    with --fix, write over a NAME.fixed.pal that holds something else\n"
                "  --diff     print what --fix would write, as a unified diff, and write nothing\n"
+               "  --table-bits=6, --table-bits=8\n"
+               "             read a colour table whose every value is at most 63 as 6-bit VGA\n"
+               "             values, scaled to 8 bits, or as the 8-bit values it holds\n"
                "  --help     print this help and exit\n"
                "  --version  print the version and exit\n"
                "  --         take every argument after it as a file\n"
                "\n"
                "Options may stand before, between or after the files.\n"
                "Exit status: 0 when no file has an error or a warning, or each was fixed;\n"
-               "1 when one has and no fix; 2 on a usage error, a file that cannot be read\n"
-               "or a fix that cannot be written.\n");
+               "1 when one has and no fix, or --diff shows one; 2 on a usage error, a file\n"
+               "that cannot be read or a fix that cannot be written.\n");
 }
 
 // The command line's arguments after the program's name, and where "--" stands in them: the
@@ -100,6 +104,10 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
             asked.diff = true;
         } else if (is(argument, "--force")) {
             options.force = true;
+        } else if (is(argument, "--table-bits=6")) {
+            options.choices.table_bits = TableBits::six;
+        } else if (is(argument, "--table-bits=8")) {
+            options.choices.table_bits = TableBits::eight;
         } else if (is(argument, "--help")) {
             print_help();
             asked.done = true;

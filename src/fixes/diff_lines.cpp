@@ -14,8 +14,9 @@ std::uint32_t hash_of(const unsigned char* bytes, std::size_t size, bool ended) 
     return hash;
 }
 
-// Lines are compared without their line ends, so a file's LF or CR LF makes no line differ;
-// a last line with no line end differs from every line with one, as diff -u has it.
+// Lines are compared byte for byte, a CR before the LF included, as diff -u and patch take
+// them: the diff is then exactly the change the fix makes. A last line with no line end
+// differs from every line with one.
 bool same_line(const LineMatch& match, const Span& old_line, const DiffScratch::NewLine& new_line) {
     return old_line.length == new_line.length && (old_line.end_length > 0) == (new_line.end_length > 0) &&
            std::memcmp(match.input + old_line.start, match.fixed + new_line.start, old_line.length) == 0;
@@ -110,14 +111,11 @@ bool next_span(Lines& lines, Span& span) {
     }
     span.start = lines.at;
     std::size_t at = lines.at;
-    while (at < lines.size && lines.bytes[at] != '\n' && lines.bytes[at] != '\r') {
+    while (at < lines.size && lines.bytes[at] != '\n') {
         ++at;
     }
     span.length = at - span.start;
-    span.end_length = 0;
-    if (at < lines.size) {
-        span.end_length = lines.bytes[at] == '\r' && at + 1 < lines.size && lines.bytes[at + 1] == '\n' ? 2 : 1;
-    }
+    span.end_length = at < lines.size ? 1 : 0;
     lines.at = at + span.end_length;
     ++lines.index;
     return true;

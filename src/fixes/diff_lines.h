@@ -7,8 +7,9 @@
 
 #include "fix_diff.h"
 
-// One line of a text: where its characters start, how many, and the line end after them
-// (LF, CR LF, a lone CR, or none at the end of the text).
+// One line of a text as diff and patch take it: where its bytes start, how many up to its LF (a
+// CR before it, or a lone CR inside it, is one of them), and the LF after them (1, or 0 at the
+// end of a text that does not end with one).
 struct Span {
     std::size_t start = 0;
     std::size_t length = 0;

@@ -1,6 +1,7 @@
 #include "file_check.h"
 
-void begin_file_check(FileCheck& check) {
+void begin_file_check(FileCheck& check, const FixChoices& choices) {
+    check.choices = choices;
     begin_view(check.view);
     check.findings.count = 0;
     check.plan = FixPlan::nothing_to_fix;
@@ -21,7 +22,7 @@ bool check_file_piece(FileCheck& check, const unsigned char* bytes, std::size_t 
     if (fix_called_for(check.findings) && !holds_all_it_keeps(check.view)) {
         return false;
     }
-    check.plan = plan_fix(check.view, check.findings, check.meant, check.why);
+    check.plan = plan_fix(check.view, check.findings, check.choices, check.meant, check.why);
     check.decided = true;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "plan_fix.h"
 
 struct FileCheck {
+    FixChoices choices;
     FileView view;
     Findings findings;
     FixPlan plan = FixPlan::nothing_to_fix;
@@ -15,8 +16,8 @@ struct FileCheck {
     bool decided = false;
 };
 
-// Starts the check of a new file.
-void begin_file_check(FileCheck& check);
+// Starts the check of a new file, its fix made as `choices` say where the file cannot say.
+void begin_file_check(FileCheck& check, const FixChoices& choices = FixChoices{});
 
 // Takes the next piece of the file, after which it ends where it is the `last`. Returns true
 // once the findings and the fix are decided, after which no more of the file is wanted: the

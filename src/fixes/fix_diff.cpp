@@ -46,17 +46,14 @@ void put_range(Diff& d, std::uint32_t from, std::uint32_t count) {
 
 enum class Mark : char { context = ' ', removed = '-', added = '+' };
 
-// A line as the diff shows it: its mark, its text and its own line end, a lone CR followed by
-// a LF so that the diff's lines stay lines; a last line without one is followed by a LF and
-// diff's note.
+// A line as the diff shows it: its mark, its bytes and its LF; a last line without one is
+// followed by a LF and diff's note, which patch reads.
 void put_line(Diff& d, Mark mark, const unsigned char* text, std::size_t length, std::size_t end_length) {
     const char shown = static_cast<char>(mark);
     d.put(&shown, 1);
     d.put(text, length + end_length);
     if (end_length == 0) {
         d.put("\n\\ No newline at end of file\n");
-    } else if (end_length == 1 && text[length] == '\r') {
-        d.put("\n");
     }
 }
 

@@ -52,11 +52,13 @@ constexpr ChangeSentence kChanges[] = {
     {Change::palette_name, "; the palette's name is dropped"},
     {Change::columns, "; its column count is dropped"},
     {Change::separators, "; the punctuation between the numbers is dropped"},
-    {Change::fourth_numbers, "; the fourth number of each colour is dropped"},
+    {Change::fourth_numbers, "; the fourth number of each colour, its alpha, is dropped"},
+    {Change::index_column, "; the index before each colour is dropped"},
     {Change::hexadecimal, "; its 0x numbers are written in decimal"},
     {Change::zero_padding, "; its zero-padded numbers are read as decimal"},
     {Change::alpha, "; %d of them had an alpha other than FF, which is dropped"},
     {Change::transparency, "; entry %d, the transparent one, becomes opaque"},
+    {Change::six_bit_scaled, "; its 6-bit values are scaled to 8 bits"},
     {Change::entry_flags, "; the entries' flags are dropped"},
     {Change::names, "; their names are dropped"},
     {Change::comments, "; its comments are dropped"},
@@ -174,7 +176,13 @@ std::size_t write_refusal_sentence(const Refused& why, char* out, std::size_t ro
               why.value, why.expected);
         break;
     case Refusal::index_or_alpha:
-        s.add("each colour has four numbers, and the first could be an index or an alpha rather than red");
+        s.add("each colour has four numbers: the fourth may be an alpha, or the first an index, and the file "
+              "does not say which; write three numbers a colour, or say which in a comment above the colours "
+              "(# r g b a, or # index r g b)");
+        break;
+    case Refusal::six_or_eight_bits:
+        s.add("every value is at most 63, so it reads as 6-bit VGA values or as a very dark 8-bit table; "
+              "say which with --table-bits=6 or --table-bits=8");
         break;
     case Refusal::line_too_long:
         s.add("this line is too long to be a colour");

@@ -19,7 +19,8 @@ enum class Change : unsigned char {
     header_rewritten,  // a signature in lower case or run together, or a missing line
     declared_count,    // the header's count differs from the colours: `declared`
     separators,        // punctuation between the numbers
-    fourth_numbers,    // a fourth number on every colour line
+    fourth_numbers,    // a fourth number on every colour line, an alpha as a comment says
+    index_column,      // a first number on every colour line, an index as a comment says
     hexadecimal,       // numbers written with 0x
     zero_padding,      // decimal numbers written with leading zeros
     names,             // the colours' names
@@ -30,6 +31,16 @@ enum class Change : unsigned char {
     transparency,      // the transparent entry of a colour table: `transparent`
     entry_flags,       // a RIFF palette's flags other than 0
     padding,           // NUL or 0x1A bytes after the colours
+    six_bit_scaled,    // a colour table's 6-bit VGA values, scaled to 8 bits as the user said
+};
+
+// How a colour table whose every value is at most 63 is to be read, as the user says: DOS and
+// VGA programs save 6-bit values, 0 to 63, which the fix scales to 8 bits; an 8-bit table that
+// dark is rare, but it is the user's to say.
+enum class TableBits : unsigned char { unknown, six, eight };
+
+struct FixChoices {
+    TableBits table_bits = TableBits::unknown;
 };
 
 struct MeantColours {
@@ -41,6 +52,8 @@ struct MeantColours {
     long long declared = 0;  // the count the header declared
     int not_opaque = 0;      // colours whose alpha was not FF
     int transparent = -1;    // the transparent entry, counted from 0
+    // A colour table whose every value is at most 63, read as 8 bits until the user says.
+    bool six_bit_values = false;
     // Whether the input reads as lines of text, so that a diff can show them; otherwise a diff
     // shows only the new text.
     bool shown_as_text = false;
@@ -70,7 +83,8 @@ enum class Refusal : unsigned char {
     mixed_lines,          // colours of `value` numbers (or digits) after colours of `expected`
     not_a_colour_line,
     octal_or_decimal,     // `value` in decimal, `expected` in octal
-    index_or_alpha,       // four numbers whose first may not be red
+    index_or_alpha,       // four numbers a colour: the fourth may be an alpha, or the first an index
+    six_or_eight_bits,    // a colour table whose every byte is at most 63: 6-bit VGA values or dark
     line_too_long,
     bad_riff,             // sizes, version or chunks that do not hold together
     explicit_entries,     // RIFF entries that are indexes into the system palette

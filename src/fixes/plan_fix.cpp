@@ -38,7 +38,36 @@ bool fix_called_for(const Findings& findings) {
     return false;
 }
 
-FixPlan plan_fix(const FileView& view, const Findings& findings, MeantColours& meant, Refused& why) {
+namespace {
+
+// A table of values no higher than 63 is VGA's 6 bits or a very dark 8-bit table: the user says
+// which, or there is no fix.
+bool settle_table_bits(const FixChoices& choices, MeantColours& meant, Refused& why) {
+    if (!meant.six_bit_values) {
+        return true;
+    }
+    switch (choices.table_bits) {
+    case TableBits::unknown:
+        why = Refused{Refusal::six_or_eight_bits, meant.source, 0, 0, 0};
+        return false;
+    case TableBits::eight:
+        return true;
+    case TableBits::six:
+        break;
+    }
+    for (int i = 0; i < meant.count; ++i) {
+        for (unsigned char& value : meant.rgb[i]) {
+            value = scaled_from_six_bits(value);
+        }
+    }
+    meant.add(Change::six_bit_scaled);
+    return true;
+}
+
+}  // namespace
+
+FixPlan plan_fix(const FileView& view, const Findings& findings, const FixChoices& choices, MeantColours& meant,
+                 Refused& why) {
     meant = MeantColours{};
     why = Refused{};
     if (!fix_called_for(findings)) {
@@ -50,5 +79,6 @@ FixPlan plan_fix(const FileView& view, const Findings& findings, MeantColours& m
         why.reason = refusal;
         return FixPlan::refused;
     }
-    return read_meant_colours(view, meant, why) ? FixPlan::fixed : FixPlan::refused;
+    return read_meant_colours(view, meant, why) && settle_table_bits(choices, meant, why) ? FixPlan::fixed
+                                                                                         : FixPlan::refused;
 }

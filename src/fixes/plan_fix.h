@@ -23,6 +23,13 @@ Refusal refusal_of(FileKind kind);
 // nothing, so a file with notes alone has nothing to fix.
 bool fix_called_for(const Findings& findings);
 
-// The fix of the file whose view is `view` and whose findings are `findings`. The view must hold
-// all it keeps of the file (holds_all_it_keeps) where a fix is called for.
-FixPlan plan_fix(const FileView& view, const Findings& findings, MeantColours& meant, Refused& why);
+// The fix of the file whose view is `view` and whose findings are `findings`, with what the user
+// said of what the file cannot say itself. The view must hold all it keeps of the file
+// (holds_all_it_keeps) where a fix is called for.
+FixPlan plan_fix(const FileView& view, const Findings& findings, const FixChoices& choices, MeantColours& meant,
+                 Refused& why);
+
+// A 6-bit value, 0 to 63, on the 8-bit scale, rounded: 42 is 170 and 63 is 255.
+inline unsigned char scaled_from_six_bits(unsigned char value) {
+    return static_cast<unsigned char>((value * 255u + 31u) / 63u);
+}

@@ -84,6 +84,11 @@ bool read_adobe_table_colours(const FileView& view, MeantColours& out, Refused& 
         }
     }
     take_entries(out, count, bytes, 3);
+    bool six_bits = true;
+    for (int i = 0; i < count && six_bits; ++i) {
+        six_bits = out.rgb[i][0] <= 63 && out.rgb[i][1] <= 63 && out.rgb[i][2] <= 63;
+    }
+    out.six_bit_values = six_bits;
     return true;
 }
 

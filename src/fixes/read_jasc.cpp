@@ -1,5 +1,7 @@
 // JASC-PAL as people write it by hand: whatever the header, the punctuation, the comments and
 // the names, one colour of three numbers (or four, the last dropped) a line.
+#include <cstring>
+
 #include "line_numbers.h"
 #include "text_reading.h"
 
@@ -11,16 +13,19 @@ struct HeaderNumber {
     bool written_0100;
 };
 
+// What a comment above four numbers a colour says they are.
+enum class FourNumbers : unsigned char { unsaid, alpha_last, index_first };
+
 struct JascReading {
     TextReading text;
+    FourNumbers four = FourNumbers::unsaid;
     bool signature = false;
     bool regular = true;  // the header as Paint Shop Pro writes it, so far
     HeaderNumber header[2] = {};
     int header_numbers = 0;
     int per_colour = 0;  // numbers on each colour line, from the first
     std::uint32_t first_colour_line = 0;
-    long long first[kMostMeantColours] = {};  // each colour's first and fourth numbers
-    long long fourth[kMostMeantColours] = {};
+    long long fourth[kMostMeantColours] = {};  // each colour's fourth number
     // What tells decimal from octal: see plainly_decimal.
     bool hexadecimal = false;
     bool eight_or_nine_padded = false;
@@ -116,7 +121,6 @@ bool read_colour(JascReading& r, const LineNumbers& numbers) {
     if (!add_colour(text, {numbers.value[0], numbers.value[1], numbers.value[2]})) {
         return false;
     }
-    r.first[entry] = numbers.value[0];
     r.fourth[entry] = numbers.value[3];
     if (numbers.hexadecimal) {
         r.hexadecimal = true;
@@ -143,6 +147,50 @@ bool has_digit(const Line& line, std::size_t from) {
     return false;
 }
 
+// The words of a comment that names the columns of four numbers: r g b a (red green blue
+// alpha), or index r g b (i, or index red green blue). Anything else says nothing.
+FourNumbers columns_named(const Line& line, std::size_t from) {
+    static constexpr const char* kAlphaLast[][4] = {{"r", "g", "b", "a"}, {"red", "green", "blue", "alpha"}};
+    static constexpr const char* kIndexFirst[][4] = {
+        {"index", "r", "g", "b"}, {"i", "r", "g", "b"}, {"index", "red", "green", "blue"}};
+    char words[5][8] = {};
+    int count = 0;
+    for (std::size_t at = from; at < line.length;) {
+        if (!is_letter(line.text[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t length = 0;
+        for (; at < line.length && is_letter(line.text[at]); ++at, ++length) {
+            if (count < 5 && length + 1 < sizeof words[0]) {
+                words[count][length] = static_cast<char>(folded(line.text[at]));
+            }
+        }
+        if (++count > 4 || length + 1 >= sizeof words[0]) {
+            return FourNumbers::unsaid;
+        }
+    }
+    const auto named = [&](const char* const(&names)[4]) {
+        for (int i = 0; i < 4; ++i) {
+            if (std::strcmp(words[i], names[i]) != 0) {
+                return false;
+            }
+        }
+        return count == 4;
+    };
+    for (const auto& names : kAlphaLast) {
+        if (named(names)) {
+            return FourNumbers::alpha_last;
+        }
+    }
+    for (const auto& names : kIndexFirst) {
+        if (named(names)) {
+            return FourNumbers::index_first;
+        }
+    }
+    return FourNumbers::unsaid;
+}
+
 bool read_comment(JascReading& r, std::size_t at) {
     TextReading& text = r.text;
     const Line& line = text.line;
@@ -153,7 +201,12 @@ bool read_comment(JascReading& r, std::size_t at) {
     if (text.claimed && is_signature_line(line, at)) {
         return refuse(text, Refusal::second_palette);
     }
-    note_comment(text, at + (line.text[at] == '/' ? 2 : 1));
+    const std::size_t text_at = at + (line.text[at] == '/' ? 2 : 1);
+    note_comment(text, text_at);
+    if (r.per_colour == 0) {
+        const FourNumbers said = columns_named(line, text_at);
+        r.four = said != FourNumbers::unsaid ? said : r.four;
+    }
     return true;
 }
 
@@ -224,22 +277,26 @@ bool plainly_decimal(const JascReading& r) {
     return r.eight_or_nine_padded || (r.width >= 2 && r.unpadded);
 }
 
-// Four numbers to a colour are taken as red, green, blue and something dropped, unless their
-// first could be something else: an index where it counts up by one from 0 or 1, or an alpha
-// where it is one value throughout while the fourth is not.
-bool first_may_not_be_red(const JascReading& r) {
-    const int count = r.text.out.count;
-    bool from_0 = true;
-    bool from_1 = true;
-    bool first_same = true;
-    bool fourth_same = true;
-    for (int i = 0; i < count; ++i) {
-        from_0 = from_0 && r.first[i] == i;
-        from_1 = from_1 && r.first[i] == i + 1;
-        first_same = first_same && r.first[i] == r.first[0];
-        fourth_same = fourth_same && r.fourth[i] == r.fourth[0];
+// Four numbers a colour are red, green, blue and an alpha, or an index and red, green and
+// blue, as the file says above them; where it does not, which is meant is not known.
+bool read_four_numbers(JascReading& r) {
+    MeantColours& out = r.text.out;
+    switch (r.four) {
+    case FourNumbers::unsaid:
+        return refuse(r.text.why, ColourSource::jasc_pal, Refusal::index_or_alpha, r.first_colour_line);
+    case FourNumbers::alpha_last:
+        out.add(Change::fourth_numbers);
+        return true;
+    case FourNumbers::index_first:
+        break;
     }
-    return from_0 || from_1 || (first_same && !fourth_same);
+    for (int i = 0; i < out.count; ++i) {
+        out.rgb[i][0] = out.rgb[i][1];
+        out.rgb[i][1] = out.rgb[i][2];
+        out.rgb[i][2] = static_cast<unsigned char>(r.fourth[i]);
+    }
+    out.add(Change::index_column);
+    return true;
 }
 
 void note_header(JascReading& r) {
@@ -276,11 +333,8 @@ bool read_jasc_colours(const FileView& view, MeantColours& out, Refused& why) {
         return refuse(why, ColourSource::jasc_pal, Refusal::octal_or_decimal, r.doubtful_line, r.doubtful_decimal,
                       r.doubtful_octal);
     }
-    if (r.per_colour == 4) {
-        if (first_may_not_be_red(r)) {
-            return refuse(why, ColourSource::jasc_pal, Refusal::index_or_alpha, r.first_colour_line);
-        }
-        out.add(Change::fourth_numbers);
+    if (r.per_colour == 4 && !read_four_numbers(r)) {
+        return false;
     }
     note_header(r);
     return true;
