@@ -190,7 +190,7 @@ struct CommandCase {
     int status;
 };
 
-const std::string kUsage = "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--] file ...\n";
+const std::string kUsage = "usage: huebridge-check [--notes] [--format=format] [--fix [--force] | --diff] [--] file ...\n";
 
 std::string lines_of(const std::string& file, bool notes) {
     for (const auto& c : table()) {

@@ -120,7 +120,7 @@ struct OptionCase {
 };
 
 TEST(FixCommand, OptionsThatCannotGoTogether) {
-    const std::string usage = "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--] file ...";
+    const std::string usage = "usage: huebridge-check [--notes] [--format=format] [--fix [--force] | --diff] [--] file ...";
     const OptionCase cases[] = {
         {"--fix with --diff", {"--fix", "--diff", "commas.pal"},
          "huebridge-check: --diff writes nothing, so it cannot go with --fix", 2},

@@ -1,8 +1,5 @@
 #include "check_file.h"
 
-#include <cinttypes>
-#include <cstdio>
-
 #include "core/conversion_driver.h"
 
 namespace {
@@ -11,21 +8,13 @@ namespace {
 constinit CheckRun run{};
 constinit Findings findings{};
 
-void print_finding(const PathChar* path, const Finding& finding) {
-    char line[kSentenceRoom + 64];
-    const int place = std::snprintf(line, sizeof line, ":%" PRIu64 ":%" PRIu64 ": %s: ", finding.at.line,
-                                    finding.at.column, severity_name(finding.severity));
-    const std::size_t used = place > 0 ? static_cast<std::size_t>(place) : 0;
-    const std::size_t length = used + write_sentence(finding, line + used, sizeof line - used - 1);
-    line[length] = '\n';
-    line[length + 1] = '\0';
-    print_path(path);
-    print_text(line);
-}
-
 }  // namespace
 
 bool print_findings(const PathChar* path, const Findings& found, bool notes) {
+    return print_findings(ReportedFile{path}, found, notes);
+}
+
+bool print_findings(const ReportedFile& file, const Findings& found, bool notes) {
     bool serious = false;
     for (int i = 0; i < found.count; ++i) {
         const Finding& finding = found.items[i];
@@ -34,7 +23,7 @@ bool print_findings(const PathChar* path, const Findings& found, bool notes) {
         } else if (!notes) {
             continue;
         }
-        print_finding(path, finding);
+        report_finding(file, finding);
     }
     return serious;
 }
@@ -42,19 +31,20 @@ bool print_findings(const PathChar* path, const Findings& found, bool notes) {
 CheckOutcome check_file(const PathChar* path, const CheckOptions& options) {
     TextInput input;
     if (!open_text_file(path, input)) {
-        print_path(path);
-        print_text(": error: can't open: ");
-        print_text(open_failure_reason());
-        print_text("\n");
+        report_message(ReportedFile{path}, Message{MessageKind::cannot_open, "can't open: ", nullptr, open_failure_reason()});
         return CheckOutcome::trouble;
     }
     begin_check(run);
     check_input(run, input);
     check_bytes(run, input);
     close_text_file();
+    if (text_file_failed()) {
+        report_message(ReportedFile{path}, Message{MessageKind::cannot_read, "can't read: ", nullptr, read_failure_reason()});
+        return CheckOutcome::trouble;
+    }
     list_findings(run, findings);
 
-    if (options.fix != FixMode::none) {
+    if (options.fix != FixMode::none || report_reads_file(options.format)) {
         return fix_file(path, findings, options);
     }
     return print_findings(path, findings, options.notes) ? CheckOutcome::flagged : CheckOutcome::clean;

@@ -1,7 +1,5 @@
 // The checker's --fix and --diff: the fix is planned by the fixes' own code, which the page
 // runs too; here it is only read, shown or written, and said.
-#include <cinttypes>
-#include <cstdio>
 
 #include "check_file.h"
 #include "core/conversion_driver.h"
@@ -20,24 +18,13 @@ unsigned char fixed_text[kFixedTextRoom];
 DiffScratch diff_scratch;
 PathChar fixed_name[kLongestPath + 16];
 
-void print_sentence(std::size_t (*write)(const MeantColours&, char*, std::size_t)) {
-    char sentence[kFixSentenceRoom];
-    write(meant, sentence, sizeof sentence);
-    print_text(sentence);
-}
+// The file as the reporter is told of it, once its bytes are read.
+ReportedFile reported{};
 
-void print_refusal(const PathChar* path) {
+void print_refusal() {
     char sentence[kFixSentenceRoom];
     write_refusal_sentence(why, sentence, sizeof sentence);
-    char place[24] = "";
-    if (why.line > 0) {
-        (void)std::snprintf(place, sizeof place, ":%" PRIu32, why.line);
-    }
-    print_path(path);
-    print_text(place);
-    print_text(": not fixed: ");
-    print_text(sentence);
-    print_text("\n");
+    report_message(reported, Message{MessageKind::not_fixed, sentence, nullptr, "", why.line});
 }
 
 bool print_diff_piece(void* /*context*/, const char* bytes, std::size_t size) {
@@ -51,8 +38,7 @@ char new_label[3 * (kLongestPath + 16)];
 
 CheckOutcome show_diff(const PathChar* path, std::size_t input_size, std::size_t fixed_size) {
     if (!fixed_path(path, fixed_name, sizeof fixed_name / sizeof fixed_name[0])) {
-        print_path(path);
-        print_text(": error: the fixed palette's name would be too long\n");
+        report_message(reported, Message{MessageKind::fix_name_too_long, "the fixed palette's name would be too long"});
         return CheckOutcome::trouble;
     }
     path_as_utf8(path, old_label, sizeof old_label);
@@ -65,38 +51,31 @@ CheckOutcome show_diff(const PathChar* path, std::size_t input_size, std::size_t
 CheckOutcome write_fix(const PathChar* path, std::size_t fixed_size, bool force) {
     const FixedWrite outcome =
         write_fixed(path, fixed_text, fixed_size, force, fixed_name, sizeof fixed_name / sizeof fixed_name[0]);
-    print_path(path);
     switch (outcome) {
     case FixedWrite::written:
-    case FixedWrite::replaced:
-        print_text(outcome == FixedWrite::written ? ": fixed: wrote " : ": fixed: replaced ");
-        print_path(fixed_name);
-        print_text(": ");
-        print_sentence(write_fix_sentence);
-        print_text("\n");
+    case FixedWrite::replaced: {
+        char sentence[kFixSentenceRoom + 2] = ": ";
+        write_fix_sentence(meant, sentence + 2, sizeof sentence - 2);
+        report_message(reported, Message{MessageKind::fixed, outcome == FixedWrite::written ? "wrote " : "replaced ",
+                                         fixed_name, sentence});
         return CheckOutcome::clean;
+    }
     case FixedWrite::unchanged:
-        print_text(": fixed already: ");
-        print_path(fixed_name);
-        print_text(" holds the palette it means\n");
+        report_message(reported, Message{MessageKind::fixed_already, "", fixed_name, " holds the palette it means"});
         return CheckOutcome::clean;
     case FixedWrite::kept:
-        print_text(": error: ");
-        print_path(fixed_name);
-        print_text(" holds another file, which is left as it is; remove it, or fix with --force\n");
+        report_message(reported, Message{MessageKind::fix_name_taken, "", fixed_name,
+                                         " holds another file, which is left as it is; remove it, or fix with --force"});
         return CheckOutcome::trouble;
     case FixedWrite::is_the_input:
-        print_text(": error: the fixed palette's name, ");
-        print_path(fixed_name);
-        print_text(", leads to the file itself, which is left as it is\n");
+        report_message(reported, Message{MessageKind::fix_name_is_input, "the fixed palette's name, ", fixed_name,
+                                         ", leads to the file itself, which is left as it is"});
         return CheckOutcome::trouble;
     case FixedWrite::name_too_long:
-        print_text(": error: the fixed palette's name would be too long\n");
+        report_message(reported, Message{MessageKind::fix_name_too_long, "the fixed palette's name would be too long"});
         return CheckOutcome::trouble;
     case FixedWrite::failed:
-        print_text(": error: can't write ");
-        print_path(fixed_name);
-        print_text("\n");
+        report_message(reported, Message{MessageKind::cannot_write_fix, "can't write ", fixed_name});
         return CheckOutcome::trouble;
     }
     return CheckOutcome::trouble;
@@ -106,23 +85,33 @@ CheckOutcome write_fix(const PathChar* path, std::size_t fixed_size, bool force)
 
 CheckOutcome fix_file(const PathChar* path, const Findings& found, const CheckOptions& options) {
     std::size_t size = 0;
+    reported = ReportedFile{path};
     if (!read_file_start(path, file_bytes, sizeof file_bytes, size)) {
-        print_path(path);
-        print_text(": error: can't open: ");
-        print_text(open_failure_reason());
-        print_text("\n");
+        report_message(reported, Message{MessageKind::cannot_open, "can't open: ", nullptr, open_failure_reason()});
         return CheckOutcome::trouble;
     }
+    if (text_file_failed()) {
+        report_message(reported, Message{MessageKind::cannot_read, "can't read: ", nullptr, read_failure_reason()});
+        return CheckOutcome::trouble;
+    }
+    reported = ReportedFile{path, false, file_bytes, size};
     switch (plan_fix(found, file_bytes, size, meant, why)) {
     case FixPlan::nothing_to_fix:
-        print_findings(path, found, options.notes);
+        print_findings(reported, found, options.notes);
         return CheckOutcome::clean;
     case FixPlan::refused:
-        print_findings(path, found, options.notes);
-        print_refusal(path);
+        print_findings(reported, found, options.notes);
+        if (options.fix != FixMode::none) {
+            print_refusal();
+        }
         return CheckOutcome::flagged;
     case FixPlan::fixed:
+        reported.fix = true;
         break;
+    }
+    // Asked only whether there is a fix, for a format that tells it.
+    if (options.fix == FixMode::none) {
+        return print_findings(reported, found, options.notes) ? CheckOutcome::flagged : CheckOutcome::clean;
     }
     const std::size_t fixed_size = write_fixed_text(meant, fixed_text, sizeof fixed_text);
     return options.fix == FixMode::diff ? show_diff(path, size, fixed_size) : write_fix(path, fixed_size, options.force);

@@ -10,15 +10,23 @@ constexpr int kClean = 0;
 constexpr int kFlagged = 1;
 constexpr int kTrouble = 2;
 
-constexpr const char* kUsage = "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--] file ...\n";
+constexpr const char* kUsage =
+    "usage: huebridge-check [--notes] [--format=format] [--fix [--force] | --diff] [--] file ...\n";
 
-bool is(const PathChar* argument, const char* option) {
+// Whether `argument` starts with `option`; `rest` is then what follows it.
+bool starts(const PathChar* argument, const char* option, const PathChar*& rest) {
     for (; *option != '\0'; ++argument, ++option) {
         if (*argument != static_cast<PathChar>(*option)) {
             return false;
         }
     }
-    return *argument == 0;
+    rest = argument;
+    return true;
+}
+
+bool is(const PathChar* argument, const char* option) {
+    const PathChar* rest = nullptr;
+    return starts(argument, option, rest) && *rest == 0;
 }
 
 void print_help() {
@@ -28,6 +36,10 @@ void print_help() {
                "A file with nothing to say prints nothing. It writes no file, unless told to fix.\n"
                "\n"
                "  --notes    print notes too: what the conversion does that may not be expected\n"
+               "  --format=FORMAT, --format FORMAT\n"
+               "             print the findings as text (the lines above, the default), github\n"
+               "             (workflow annotations), json (JSON Lines, one object a finding) or\n"
+               "             sarif (SARIF 2.1.0, for code scanning)\n"
                "  --fix      where the colours a file means are certain, write them as a JASC-PAL\n"
                "             palette beside it, NAME.fixed.pal; the file itself is never changed\n"
                "  --force    with --fix, write over a NAME.fixed.pal that holds something else\n"
@@ -38,8 +50,8 @@ void print_help() {
                "\n"
                "Options may stand before, between or after the files.\n"
                "Exit status: 0 when no file has an error or a warning, or each was fixed;\n"
-               "1 when one has and no fix; 2 on a usage error, a file that cannot be read\n"
-               "or a fix that cannot be written.\n");
+               "1 when one has and no fix; 2 on a usage error, a file that cannot be opened\n"
+               "or read, or a fix that cannot be written.\n");
 }
 
 // The command line's arguments after the program's name, and where "--" stands in them: the
@@ -62,8 +74,13 @@ CommandLine read_command_line(const Arguments& arguments) {
     return line;
 }
 
+// Whether the argument is the value of the option before it, as FORMAT is in "--format FORMAT".
+bool is_value(const CommandLine& line, int i) {
+    return i > 1 && i - 1 < line.end_of_options && is(line.values[i - 1], "--format") && !is_value(line, i - 1);
+}
+
 bool is_file(const CommandLine& line, int i) {
-    return i > line.end_of_options || line.values[i][0] != '-';
+    return i > line.end_of_options || (line.values[i][0] != '-' && !is_value(line, i));
 }
 
 // "huebridge-check: " and what is wrong, then the usage line.
@@ -78,6 +95,7 @@ void usage_error(const char* what) {
 struct Asked {
     bool fix = false;
     bool diff = false;
+    bool format = false;
     int files = 0;
     // An option that is the whole run: --help or --version.
     bool done = false;
@@ -90,8 +108,24 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
         if (i == line.end_of_options) {
             continue;
         }
+        const PathChar* format = nullptr;
         if (is_file(line, i)) {
             ++asked.files;
+        } else if (is_value(line, i)) {
+            continue;
+        } else if (is(argument, "--format") || starts(argument, "--format=", format)) {
+            if (format == nullptr && (i + 1 >= line.end_of_options)) {
+                usage_error("--format needs a format: text, github, json or sarif");
+                return false;
+            }
+            if (!format_named(format != nullptr ? format : line.values[i + 1], options.format)) {
+                print_text("huebridge-check: unknown format ");
+                print_path(format != nullptr ? format : line.values[i + 1]);
+                print_text("; the formats are text, github, json and sarif\n");
+                print_text(kUsage);
+                return false;
+            }
+            asked.format = options.format != ReportFormat::text;
         } else if (is(argument, "--notes")) {
             options.notes = true;
         } else if (is(argument, "--fix")) {
@@ -124,6 +158,10 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
         usage_error("--force goes with --fix");
         return false;
     }
+    if (asked.diff && asked.format) {
+        usage_error("--diff prints a diff, so it goes with no format but text");
+        return false;
+    }
     options.fix = asked.fix ? FixMode::fix : asked.diff ? FixMode::diff : FixMode::none;
     return true;
 }
@@ -143,6 +181,7 @@ int check_files(const CommandLine& line) {
         return kTrouble;
     }
     int status = kClean;
+    begin_report(options.format);
     for (int i = 1; i < line.count; ++i) {
         if (i == line.end_of_options || !is_file(line, i)) {
             continue;
@@ -158,6 +197,7 @@ int check_files(const CommandLine& line) {
             break;
         }
     }
+    end_report();
     return status;
 }
 

@@ -9,6 +9,8 @@ constexpr PathChar kOutputSuffix[] = {'.', 'm', 's', '\0'};
 
 struct FileSource {
     File file;
+    // A read failed, and ended the input.
+    bool failed;
     unsigned char buffer[64 * 1024];
 };
 
@@ -20,6 +22,7 @@ bool refill_from_file(TextInput& input) {
     // A read error ends the input like the end of the file does.
     const std::size_t got = read_some(source.file, source.buffer, sizeof source.buffer);
     if (got == 0) {
+        source.failed = read_failed();
         return false;
     }
     input.next = source.buffer;
@@ -50,6 +53,7 @@ bool open_text_file(const PathChar* path, TextInput& input) {
     if (!open_input(path, input_file.file)) {
         return false;
     }
+    input_file.failed = false;
     input = TextInput{};
     input.refill = refill_from_file;
     input.source = &input_file;
@@ -58,6 +62,10 @@ bool open_text_file(const PathChar* path, TextInput& input) {
 
 void close_text_file() {
     close_file(input_file.file);
+}
+
+bool text_file_failed() {
+    return input_file.failed;
 }
 
 bool read_file_start(const PathChar* path, unsigned char* bytes, std::size_t room, std::size_t& size) {
