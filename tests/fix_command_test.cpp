@@ -125,6 +125,9 @@ TEST(FixCommand, OptionsThatCannotGoTogether) {
         {"--fix with --diff", {"--fix", "--diff", "commas.pal"},
          "huebridge-check: --diff writes nothing, so it cannot go with --fix", 2},
         {"--force alone", {"--force", "commas.pal"}, "huebridge-check: --force goes with --fix", 2},
+        {"--diff with a format", {"--diff", "--format=json", "commas.pal"},
+         "huebridge-check: --diff prints a diff, so it goes with no format but text", 2},
+        {"--diff with the text format", {"--diff", "--format", "text", "commas.pal"}, "--- commas.pal", 0},
         {"the usage line follows", {"--force", "commas.pal"}, "", 2},
     };
     const TempDir dir;
