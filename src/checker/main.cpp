@@ -95,11 +95,47 @@ void usage_error(const char* what) {
 struct Asked {
     bool fix = false;
     bool diff = false;
-    bool format = false;
     int files = 0;
     // An option that is the whole run: --help or --version.
     bool done = false;
 };
+
+// Reads the format of --format at `i`, `written` after its "=" or the next argument; false,
+// having said why, where there is none or it is none of the formats.
+bool read_format(const CommandLine& line, int i, const PathChar* written, CheckOptions& options) {
+    if (written == nullptr) {
+        if (i + 1 >= line.end_of_options) {
+            usage_error("--format needs a format: text, github, json or sarif");
+            return false;
+        }
+        written = line.values[i + 1];
+    }
+    if (!format_named(written, options.format)) {
+        print_text("huebridge-check: unknown format ");
+        print_path(written);
+        print_text("; the formats are text, github, json and sarif\n");
+        print_text(kUsage);
+        return false;
+    }
+    return true;
+}
+
+// Whether the options asked for can go together; false, having said why, where they cannot.
+bool go_together(const CheckOptions& options, const Asked& asked) {
+    if (asked.fix && asked.diff) {
+        usage_error("--diff writes nothing, so it cannot go with --fix");
+        return false;
+    }
+    if (options.force && !asked.fix) {
+        usage_error("--force goes with --fix");
+        return false;
+    }
+    if (asked.diff && options.format != ReportFormat::text) {
+        usage_error("--diff prints a diff, so it goes with no format but text");
+        return false;
+    }
+    return true;
+}
 
 // Reads the options into `options`; false, having said why, where they are not sound.
 bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) {
@@ -114,18 +150,9 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
         } else if (is_value(line, i)) {
             continue;
         } else if (is(argument, "--format") || starts(argument, "--format=", format)) {
-            if (format == nullptr && (i + 1 >= line.end_of_options)) {
-                usage_error("--format needs a format: text, github, json or sarif");
+            if (!read_format(line, i, format, options)) {
                 return false;
             }
-            if (!format_named(format != nullptr ? format : line.values[i + 1], options.format)) {
-                print_text("huebridge-check: unknown format ");
-                print_path(format != nullptr ? format : line.values[i + 1]);
-                print_text("; the formats are text, github, json and sarif\n");
-                print_text(kUsage);
-                return false;
-            }
-            asked.format = options.format != ReportFormat::text;
         } else if (is(argument, "--notes")) {
             options.notes = true;
         } else if (is(argument, "--fix")) {
@@ -150,16 +177,7 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
             return false;
         }
     }
-    if (asked.fix && asked.diff) {
-        usage_error("--diff writes nothing, so it cannot go with --fix");
-        return false;
-    }
-    if (options.force && !asked.fix) {
-        usage_error("--force goes with --fix");
-        return false;
-    }
-    if (asked.diff && asked.format) {
-        usage_error("--diff prints a diff, so it goes with no format but text");
+    if (!go_together(options, asked)) {
         return false;
     }
     options.fix = asked.fix ? FixMode::fix : asked.diff ? FixMode::diff : FixMode::none;

@@ -209,17 +209,17 @@ void sentence_of(const Message& message, ReportText& out) {
 }
 
 void titled_sentence_of(const Message& message, ReportText& out) {
+    if (message_severity(message.kind) != Severity::note) {
+        sentence_of(message, out);
+        return;
+    }
+    static ReportText sentence;
+    sentence_of(message, sentence);
     out.length = 0;
     out.bytes[0] = '\0';
-    if (message_severity(message.kind) == Severity::note) {
-        append(out, message_label(message.kind));
-        append(out, ": ");
-    }
-    append(out, message.text);
-    if (message.named != nullptr) {
-        append_path(out, message.named);
-    }
-    append(out, message.after);
+    append(out, message_label(message.kind));
+    append(out, ": ");
+    append(out, sentence.bytes);
 }
 
 void print_json_string(const char* utf8) {

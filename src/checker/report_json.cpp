@@ -25,15 +25,15 @@ void print_object(const ReportedFile& file, std::uint64_t line, std::uint64_t co
     append_path(name, file.path);
     print_text("{\"file\":");
     print_json_string(name.bytes);
-    print_text(",\"line\":");
+    print_text(R"(,"line":)");
     print_number_or_null(line);
-    print_text(",\"column\":");
+    print_text(R"(,"column":)");
     print_number_or_null(line > 0 ? column : 0);
-    print_text(",\"severity\":\"");
+    print_text(R"(,"severity":")");
     print_text(severity_name(severity));
-    print_text("\",\"kind\":\"");
+    print_text(R"(","kind":")");
     print_text(kind);
-    print_text("\",\"sentence\":");
+    print_text(R"(","sentence":)");
     print_json_string(sentence.bytes);
     print_text(file.fix ? ",\"fix\":true}\n" : ",\"fix\":false}\n");
 }

@@ -77,7 +77,7 @@ void make_uri(const char* path) {
 }
 
 void print_rule(const char* id, bool last) {
-    print_text("{\"id\":\"");
+    print_text(R"({"id":")");
     print_text(id);
     print_text(last ? "\"}" : "\"},\n");
 }
@@ -90,11 +90,11 @@ void print_result(const ReportedFile& file, const char* rule, Severity severity,
     print_text(first_result ? "\n{\"ruleId\":\"" : ",\n{\"ruleId\":\"");
     first_result = false;
     print_text(rule);
-    print_text("\",\"level\":\"");
+    print_text(R"(","level":")");
     print_text(level_of(severity));
-    print_text("\",\"message\":{\"text\":");
+    print_text(R"(","message":{"text":)");
     print_json_string(sentence.bytes);
-    print_text("},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":");
+    print_text(R"(},"locations":[{"physicalLocation":{"artifactLocation":{"uri":)");
     print_json_string(uri.bytes);
     print_text("}");
     if (line > 0) {
