@@ -73,6 +73,27 @@ TEST(Checker, NamesWithAnyCharactersAndBackslashes) {
     EXPECT_EQ(result.status, 2);
 }
 
+// The forms for CI name the file in UTF-8 whatever the console, as typed for the annotations
+// and JSON, and as a URI with forward slashes in SARIF; each line ends with CR LF.
+TEST(Checker, FormsNameTheFileInUtf8) {
+    const test_support::TempDir dir;
+    fs::create_directory(dir.path() / "sub");
+    const std::string name = "\xc3\xa9t\xc3\xa9 \xe2\x80\x94 commas.pal";  // "été — commas.pal"
+    fs::copy_file(findings / "commas.pal", dir.path() / "sub" / name);
+    const std::string line = commas_line();
+    const std::string sentence = line.substr(line.find(": warning: ") + 11);
+    const test_support::Result github = run_checker(dir.path(), {"--format=github", "sub\\" + name});
+    EXPECT_EQ(github.out, "::warning file=sub\\" + name + ",line=4,col=3::" + sentence.substr(0, sentence.size() - 1) +
+                              "\r\n");
+    EXPECT_EQ(github.status, 1);
+    const test_support::Result json = run_checker(dir.path(), {"--format", "json", "sub\\" + name});
+    EXPECT_EQ(json.out.rfind("{\"file\":\"sub\\\\" + name + "\",\"line\":4,\"column\":3,", 0), 0u) << json.out;
+    const test_support::Result sarif = run_checker(dir.path(), {"--format=sarif", "sub\\" + name, "C:\\absent.pal"});
+    EXPECT_NE(sarif.out.find("{\"uri\":\"sub/%C3%A9t%C3%A9%20%E2%80%94%20commas.pal\"}"), std::string::npos) << sarif.out;
+    EXPECT_NE(sarif.out.find("{\"uri\":\"file:///C:/absent.pal\"}"), std::string::npos) << sarif.out;
+    EXPECT_EQ(sarif.status, 2);
+}
+
 struct PatternCase {
     const char* name;
     std::vector<std::string> args;
