@@ -94,6 +94,18 @@ TEST(Checker, FormsNameTheFileInUtf8) {
     EXPECT_EQ(sarif.status, 2);
 }
 
+// Wine reads Z:\\proc\\self\\mem as Linux does, and its ReadFile fails at the first byte: the
+// Windows build says so in the words of the Linux build, with status 2.
+TEST(Checker, SaysAFileFailedWhileRead) {
+    if (!fs::exists("/proc/self/mem")) {
+        GTEST_SKIP() << "no /proc/self/mem here";
+    }
+    const test_support::TempDir dir;
+    const test_support::Result result = run_checker(dir.path(), {"Z:\\proc\\self\\mem"});
+    EXPECT_EQ(result.out, "Z:\\proc\\self\\mem: error: can't read: Input/output error\r\n");
+    EXPECT_EQ(result.status, 2);
+}
+
 struct PatternCase {
     const char* name;
     std::vector<std::string> args;
