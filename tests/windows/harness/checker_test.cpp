@@ -1,8 +1,8 @@
 // Runs huebridge-check.exe under Wine over the table of small palettes that the Linux checker is
 // tested with: the same lines, each ending with CR LF, and the same statuses; names given as the
 // system's wide strings, printed back as typed; the patterns it expands, as cmd leaves them to
-// it; why a file cannot be opened, in the words the Linux build uses; and --fix over the
-// fixes' table, as the Linux checker fixes it.
+// it; why a file cannot be opened or read, in the words the Linux build uses; the forms for CI;
+// and --fix over the fixes' table, as the Linux checker fixes it.
 //
 // usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE FIXES_DIR
 #include <algorithm>
