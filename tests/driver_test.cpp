@@ -84,6 +84,30 @@ TEST_P(DriverRun, OpensWritesClosesAndRemovesAsItMust) {
     EXPECT_EQ(fake.misuse, std::vector<std::string>{});
 }
 
+// A read error ends the input as its end does: the converter writes the palette of what it
+// read, with status 0, as it always has; only the checker fails such a file.
+TEST(DriverRun, AReadErrorEndsTheInput) {
+    // Up to the end of the first colour's line, then after the whole text.
+    const std::size_t first_colour = kPaletteText.find("40");
+    const std::vector<unsigned char> one = expected_palette({{1, 2, 3}});
+    const struct {
+        std::size_t fails_at;
+        std::string palette;
+    } cases[] = {{first_colour, {one.begin(), one.end()}}, {kPaletteText.size(), converted_palette()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fails_at);
+        reset_fake_system();
+        fake.input_text = kPaletteText;
+        fake.input_fails_at = c.fails_at;
+        EXPECT_EQ(convert_file("a.pal"), Failure::none);
+        EXPECT_EQ(exit_status(Failure::none, "a.pal"), 0);
+        EXPECT_EQ(fake.written, c.palette);
+        EXPECT_TRUE(read_failed());
+        EXPECT_EQ(fake.printed, "");
+        EXPECT_EQ(fake.open_files, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, DriverRun, testing::ValuesIn(kRunCases),
                          [](const testing::TestParamInfo<RunCase>& test) { return std::string(test.param.name); });
 

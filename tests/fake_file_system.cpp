@@ -12,6 +12,7 @@ constexpr File kOutput = 4;
 bool input_open = false;
 bool output_open = false;
 std::size_t input_offset = 0;
+bool read_error = false;
 
 std::string path_text(const PathChar* path) {
     return path;
@@ -23,6 +24,7 @@ void reset_fake_system() {
     fake = FakeSystem{};
     input_open = false;
     output_open = false;
+    read_error = false;
 }
 
 bool open_input(const PathChar* path, File& input) {
@@ -66,7 +68,12 @@ std::size_t read_some(File file, unsigned char* buffer, std::size_t size) {
         fake.misuse.emplace_back("read_some of a file other than the open input");
         return 0;
     }
-    const std::size_t got = std::min(size, fake.input_text.size() - input_offset);
+    // The bytes before the failing place are read first, as a disk reads up to a bad sector.
+    read_error = input_offset >= fake.input_fails_at;
+    if (read_error) {
+        return 0;
+    }
+    const std::size_t got = std::min({size, fake.input_text.size() - input_offset, fake.input_fails_at - input_offset});
     std::copy_n(fake.input_text.data() + input_offset, got, buffer);
     input_offset += got;
     return got;
@@ -107,4 +114,47 @@ void print_text(const char* text) {
 
 void print_path(const PathChar* path) {
     fake.printed += path_text(path);
+}
+
+bool read_failed() {
+    return read_error;
+}
+
+const char* read_failure_reason() {
+    return "Input/output error";
+}
+
+const char* open_failure_reason() {
+    return "No such file or directory";
+}
+
+void path_as_utf8(const PathChar* path, char* out, std::size_t room) {
+    const std::string text = path_text(path).substr(0, room > 0 ? room - 1 : 0);
+    if (room > 0) {
+        std::copy_n(text.c_str(), text.size() + 1, out);
+    }
+}
+
+void print_raw(const char* bytes, std::size_t size) {
+    fake.printed.append(bytes, size);
+}
+
+bool standard_output_failed() {
+    return false;
+}
+
+// A fix is never written here: the checker's tests through this layer check without --fix.
+NewFile create_new_file(const PathChar* path, File& /*output*/) {
+    fake.misuse.push_back("create_new_file " + path_text(path));
+    return NewFile::failed;
+}
+
+bool is_same_file(File /*a*/, File /*b*/) {
+    fake.misuse.emplace_back("is_same_file");
+    return false;
+}
+
+bool replace_file(const PathChar* from, const PathChar* /*to*/) {
+    fake.misuse.push_back("replace_file " + path_text(from));
+    return false;
 }

@@ -182,7 +182,7 @@ struct CommandCase {
     int status;
 };
 
-const std::string kUsage = "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...\n";
+const std::string kUsage = "usage: huebridge-check [--notes] [--format=format] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...\n";
 
 std::string lines_of(const std::string& file, bool notes) {
     for (const auto& c : table()) {
@@ -200,6 +200,10 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
     const std::string wrong = "png.png";
     const std::string version = "huebridge-check " HUEBRIDGE_VERSION "\n";
     const std::string unknown = "huebridge-check: unknown option -z\n" + kUsage;
+    const std::string needs_format = "huebridge-check: --format needs a format: text, github, json or sarif\n" + kUsage;
+    const auto unknown_format = [](const std::string& name) {
+        return "huebridge-check: unknown format " + name + "; the formats are text, github, json and sarif\n" + kUsage;
+    };
     const CommandCase cases[] = {
         {"no argument", {}, kUsage, 2},
         {"options alone", {"--notes"}, kUsage, 2},
@@ -220,6 +224,16 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
         {"an option after -- is a file", {warned, "--", "--notes"},
          lines_of(warned, false) + "--notes: error: can't open: No such file or directory\n", 2},
         {"a second -- is a file", {"--", "--"}, "--: error: can't open: No such file or directory\n", 2},
+
+        // --format=FORMAT and --format FORMAT, whose FORMAT is never a file.
+        {"the text format is the default", {"--format=text", warned}, lines_of(warned, false), 1},
+        {"the format's value is no file", {"--format", "text", warned}, lines_of(warned, false), 1},
+        {"a format with no value", {warned, "--format"}, needs_format, 2},
+        {"a format whose value would be --", {"--format", "--", warned}, needs_format, 2},
+        {"an unknown format", {"--format=xml", warned}, unknown_format("xml"), 2},
+        {"a format takes the next argument, whatever it starts with", {"--format", "--notes", warned}, unknown_format("--notes"), 2},
+        {"a file named as a format", {"--format", "text", "text"}, "text: error: can't open: No such file or directory\n",
+         2},
 
         // A file that cannot be read says why, in the system's words; the others are checked.
         {"goes on past a file it cannot open", {"missing.pal", warned},
@@ -272,6 +286,22 @@ TEST(CheckCommandLine, SaysAFileIsNotReadable) {
     const Result result = run_check(dir.path(), {"locked.pal"});
     EXPECT_EQ(result.out, "locked.pal: error: can't open: Permission denied\n");
     EXPECT_EQ(result.status, 2);
+}
+
+// A file that opens but fails when it is read, as the kernel's memory file does at its first
+// byte: the system's reason, status 2, in place of findings of the bytes read before.
+TEST(CheckCommandLine, SaysAFileFailedWhileRead) {
+    if (!fs::exists("/proc/self/mem")) {
+        GTEST_SKIP() << "no /proc/self/mem here";
+    }
+    const TempDir dir;
+    const Result result = run_check(dir.path(), {"/proc/self/mem", "--format=text"});
+    EXPECT_EQ(result.out, "/proc/self/mem: error: can't read: Input/output error\n");
+    EXPECT_EQ(result.status, 2);
+    const Result json = run_check(dir.path(), {"--format", "json", "/proc/self/mem"});
+    EXPECT_EQ(json.out, "{\"file\":\"/proc/self/mem\",\"line\":null,\"column\":null,\"severity\":\"error\","
+                        "\"kind\":\"cannot-read\",\"sentence\":\"can't read: Input/output error\",\"fix\":false}\n");
+    EXPECT_EQ(json.status, 2);
 }
 
 TEST(CheckCommandLine, HelpStartsWithTheUsageLine) {

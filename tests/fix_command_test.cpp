@@ -140,11 +140,14 @@ struct OptionCase {
 };
 
 TEST(FixCommand, OptionsThatCannotGoTogether) {
-    const std::string usage = "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...";
+    const std::string usage = "usage: huebridge-check [--notes] [--format=format] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...";
     const OptionCase cases[] = {
         {"--fix with --diff", {"--fix", "--diff", "commas.pal"},
          "huebridge-check: --diff writes nothing, so it cannot go with --fix", 2},
         {"--force alone", {"--force", "commas.pal"}, "huebridge-check: --force goes with --fix", 2},
+        {"--diff with a format", {"--diff", "--format=json", "commas.pal"},
+         "huebridge-check: --diff prints a diff, so it goes with no format but text", 2},
+        {"--diff with the text format", {"--diff", "--format", "text", "commas.pal"}, "--- commas.pal", 1},
         {"the usage line follows", {"--force", "commas.pal"}, "", 2},
     };
     const TempDir dir;

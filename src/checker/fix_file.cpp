@@ -1,8 +1,6 @@
-// The checker's --fix and --diff: the fix is planned by the fixes' own code, which the page
-// runs too; here it is only read, shown or written, and said.
-#include <cinttypes>
-#include <cstdio>
-
+// What the checker says of a checked file, and its --fix and --diff: the fix is planned by the
+// fixes' own code as the file is read, which the page runs too; here it is only shown or
+// written, and said.
 #include "check_file.h"
 #include "fixes/fix_diff.h"
 #include "fixes/fixed_text.h"
@@ -14,24 +12,10 @@ unsigned char fixed_text[kFixedTextRoom];
 DiffScratch diff_scratch;
 PathChar fix_path[kLongestPath + 16];
 
-void print_fix_sentence(const MeantColours& meant) {
-    char sentence[kFixSentenceRoom];
-    write_fix_sentence(meant, sentence, sizeof sentence);
-    print_text(sentence);
-}
-
-void print_refusal(const PathChar* path, const Refused& why) {
+void print_refusal(const ReportedFile& reported, const Refused& why) {
     char sentence[kFixSentenceRoom];
     write_refusal_sentence(why, sentence, sizeof sentence);
-    char place[24] = "";
-    if (why.line > 0) {
-        (void)std::snprintf(place, sizeof place, ":%" PRIu32, why.line);
-    }
-    print_path(path);
-    print_text(place);
-    print_text(": not fixed: ");
-    print_text(sentence);
-    print_text("\n");
+    report_message(reported, Message{MessageKind::not_fixed, sentence, nullptr, "", why.line});
 }
 
 bool print_diff_piece(void* /*context*/, const char* bytes, std::size_t size) {
@@ -43,10 +27,10 @@ bool print_diff_piece(void* /*context*/, const char* bytes, std::size_t size) {
 char old_label[3 * (kLongestPath + 16)];
 char new_label[3 * (kLongestPath + 16)];
 
-CheckOutcome show_diff(const PathChar* path, const FileCheck& check, std::size_t fixed_size) {
+CheckOutcome show_diff(const PathChar* path, const ReportedFile& reported, const FileCheck& check,
+                       std::size_t fixed_size) {
     if (!fixed_path(path, fix_path, sizeof fix_path / sizeof fix_path[0])) {
-        print_path(path);
-        print_text(": error: the fixed palette's name would be too long\n");
+        report_message(reported, Message{MessageKind::fix_name_too_long, "the fixed palette's name would be too long"});
         return CheckOutcome::trouble;
     }
     path_as_utf8(path, old_label, sizeof old_label);
@@ -59,41 +43,35 @@ CheckOutcome show_diff(const PathChar* path, const FileCheck& check, std::size_t
     return CheckOutcome::flagged;
 }
 
-CheckOutcome write_fix(const PathChar* path, File file, const MeantColours& meant, std::size_t fixed_size, bool force) {
+CheckOutcome write_fix(const PathChar* path, File file, const ReportedFile& reported, const MeantColours& meant,
+                       std::size_t fixed_size, bool force) {
     const FixedWrite outcome =
         write_fixed(path, file, fixed_text, fixed_size, force, fix_path, sizeof fix_path / sizeof fix_path[0]);
-    print_path(path);
     switch (outcome) {
     case FixedWrite::written:
-    case FixedWrite::replaced:
-        print_text(outcome == FixedWrite::written ? ": fixed: wrote " : ": fixed: replaced ");
-        print_path(fix_path);
-        print_text(": ");
-        print_fix_sentence(meant);
-        print_text("\n");
+    case FixedWrite::replaced: {
+        char sentence[kFixSentenceRoom + 2] = ": ";
+        write_fix_sentence(meant, sentence + 2, sizeof sentence - 2);
+        report_message(reported, Message{MessageKind::fixed, outcome == FixedWrite::written ? "wrote " : "replaced ",
+                                         fix_path, sentence});
         return CheckOutcome::fixed;
+    }
     case FixedWrite::unchanged:
-        print_text(": fixed already: ");
-        print_path(fix_path);
-        print_text(" holds the palette it means\n");
+        report_message(reported, Message{MessageKind::fixed_already, "", fix_path, " holds the palette it means"});
         return CheckOutcome::fixed;
     case FixedWrite::kept:
-        print_text(": error: ");
-        print_path(fix_path);
-        print_text(" holds another file, which is left as it is; remove it, or fix with --force\n");
+        report_message(reported, Message{MessageKind::fix_name_taken, "", fix_path,
+                                         " holds another file, which is left as it is; remove it, or fix with --force"});
         return CheckOutcome::trouble;
     case FixedWrite::is_the_input:
-        print_text(": error: the fixed palette's name, ");
-        print_path(fix_path);
-        print_text(", leads to the file itself, which is left as it is\n");
+        report_message(reported, Message{MessageKind::fix_name_is_input, "the fixed palette's name, ", fix_path,
+                                         ", leads to the file itself, which is left as it is"});
         return CheckOutcome::trouble;
     case FixedWrite::name_too_long:
-        print_text(": error: the fixed palette's name would be too long\n");
+        report_message(reported, Message{MessageKind::fix_name_too_long, "the fixed palette's name would be too long"});
         return CheckOutcome::trouble;
     case FixedWrite::failed:
-        print_text(": error: can't write ");
-        print_path(fix_path);
-        print_text("\n");
+        report_message(reported, Message{MessageKind::cannot_write_fix, "can't write ", fix_path});
         return CheckOutcome::trouble;
     }
     return CheckOutcome::trouble;
@@ -102,18 +80,25 @@ CheckOutcome write_fix(const PathChar* path, File file, const MeantColours& mean
 }  // namespace
 
 CheckOutcome fix_file(const PathChar* path, File file, const FileCheck& check, const CheckOptions& options) {
+    ReportedFile reported{path, check.plan == FixPlan::fixed, check.view.bytes, check.view.size};
     switch (check.plan) {
     case FixPlan::nothing_to_fix:
-        print_findings(path, check.findings, options.notes);
+        print_findings(reported, check.findings, options.notes);
         return CheckOutcome::clean;
     case FixPlan::refused:
-        print_findings(path, check.findings, options.notes);
-        print_refusal(path, check.why);
+        print_findings(reported, check.findings, options.notes);
+        if (options.fix != FixMode::none) {
+            print_refusal(reported, check.why);
+        }
         return CheckOutcome::flagged;
     case FixPlan::fixed:
         break;
     }
+    if (options.fix == FixMode::none) {
+        print_findings(reported, check.findings, options.notes);
+        return CheckOutcome::flagged;
+    }
     const std::size_t fixed_size = write_fixed_text(check.meant, fixed_text, sizeof fixed_text);
-    return options.fix == FixMode::diff ? show_diff(path, check, fixed_size)
-                                        : write_fix(path, file, check.meant, fixed_size, options.force);
+    return options.fix == FixMode::diff ? show_diff(path, reported, check, fixed_size)
+                                        : write_fix(path, file, reported, check.meant, fixed_size, options.force);
 }

@@ -11,15 +11,23 @@ constexpr int kFlagged = 1;
 constexpr int kTrouble = 2;
 
 constexpr const char* kUsage =
-    "usage: huebridge-check [--notes] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...\n";
+    "usage: huebridge-check [--notes] [--format=format] [--fix [--force] | --diff] [--table-bits=6|8] [--] file "
+    "...\n";
 
-bool is(const PathChar* argument, const char* option) {
+// Whether `argument` starts with `option`; `rest` is then what follows it.
+bool starts(const PathChar* argument, const char* option, const PathChar*& rest) {
     for (; *option != '\0'; ++argument, ++option) {
         if (*argument != static_cast<PathChar>(*option)) {
             return false;
         }
     }
-    return *argument == 0;
+    rest = argument;
+    return true;
+}
+
+bool is(const PathChar* argument, const char* option) {
+    const PathChar* rest = nullptr;
+    return starts(argument, option, rest) && *rest == 0;
 }
 
 void print_help() {
@@ -29,6 +37,10 @@ void print_help() {
                "A file with nothing to say prints nothing. It writes no file, unless told to fix.\n"
                "\n"
                "  --notes    print notes too: what the conversion does that may not be expected\n"
+               "  --format=FORMAT, --format FORMAT\n"
+               "             print the findings as text (the lines above, the default), github\n"
+               "             (workflow annotations), json (JSON Lines, one object a finding) or\n"
+               "             sarif (SARIF 2.1.0, for code scanning)\n"
                "  --fix      where the colours a file means are certain, write them as a JASC-PAL\n"
                "             palette beside it, NAME.fixed.pal; the file itself is never changed\n"
                "  --force    with --fix, write over a NAME.fixed.pal that holds something else\n"
@@ -43,7 +55,7 @@ void print_help() {
                "Options may stand before, between or after the files.\n"
                "Exit status: 0 when no file has an error or a warning, or each was fixed;\n"
                "1 when one has and no fix, or --diff shows one; 2 on a usage error, a file\n"
-               "that cannot be read or a fix that cannot be written.\n");
+               "that cannot be opened or read, or a fix that cannot be written.\n");
 }
 
 // The command line's arguments after the program's name, and where "--" stands in them: the
@@ -66,8 +78,13 @@ CommandLine read_command_line(const Arguments& arguments) {
     return line;
 }
 
+// Whether the argument is the value of the option before it, as FORMAT is in "--format FORMAT".
+bool is_value(const CommandLine& line, int i) {
+    return i > 1 && i - 1 < line.end_of_options && is(line.values[i - 1], "--format") && !is_value(line, i - 1);
+}
+
 bool is_file(const CommandLine& line, int i) {
-    return i > line.end_of_options || line.values[i][0] != '-';
+    return i > line.end_of_options || (line.values[i][0] != '-' && !is_value(line, i));
 }
 
 // "huebridge-check: " and what is wrong, then the usage line.
@@ -87,6 +104,43 @@ struct Asked {
     bool done = false;
 };
 
+// Reads the format of --format at `i`, `written` after its "=" or the next argument; false,
+// having said why, where there is none or it is none of the formats.
+bool read_format(const CommandLine& line, int i, const PathChar* written, CheckOptions& options) {
+    if (written == nullptr) {
+        if (i + 1 >= line.end_of_options) {
+            usage_error("--format needs a format: text, github, json or sarif");
+            return false;
+        }
+        written = line.values[i + 1];
+    }
+    if (!format_named(written, options.format)) {
+        print_text("huebridge-check: unknown format ");
+        print_path(written);
+        print_text("; the formats are text, github, json and sarif\n");
+        print_text(kUsage);
+        return false;
+    }
+    return true;
+}
+
+// Whether the options asked for can go together; false, having said why, where they cannot.
+bool go_together(const CheckOptions& options, const Asked& asked) {
+    if (asked.fix && asked.diff) {
+        usage_error("--diff writes nothing, so it cannot go with --fix");
+        return false;
+    }
+    if (options.force && !asked.fix) {
+        usage_error("--force goes with --fix");
+        return false;
+    }
+    if (asked.diff && options.format != ReportFormat::text) {
+        usage_error("--diff prints a diff, so it goes with no format but text");
+        return false;
+    }
+    return true;
+}
+
 // Reads the options into `options`; false, having said why, where they are not sound.
 bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) {
     for (int i = 1; i < line.count; ++i) {
@@ -94,8 +148,15 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
         if (i == line.end_of_options) {
             continue;
         }
+        const PathChar* format = nullptr;
         if (is_file(line, i)) {
             ++asked.files;
+        } else if (is_value(line, i)) {
+            continue;
+        } else if (is(argument, "--format") || starts(argument, "--format=", format)) {
+            if (!read_format(line, i, format, options)) {
+                return false;
+            }
         } else if (is(argument, "--notes")) {
             options.notes = true;
         } else if (is(argument, "--fix")) {
@@ -124,12 +185,7 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
             return false;
         }
     }
-    if (asked.fix && asked.diff) {
-        usage_error("--diff writes nothing, so it cannot go with --fix");
-        return false;
-    }
-    if (options.force && !asked.fix) {
-        usage_error("--force goes with --fix");
+    if (!go_together(options, asked)) {
         return false;
     }
     options.fix = asked.fix ? FixMode::fix : asked.diff ? FixMode::diff : FixMode::none;
@@ -151,6 +207,7 @@ int check_files(const CommandLine& line) {
         return kTrouble;
     }
     int status = kClean;
+    begin_report(options.format);
     for (int i = 1; i < line.count; ++i) {
         if (i == line.end_of_options || !is_file(line, i)) {
             continue;
@@ -167,6 +224,7 @@ int check_files(const CommandLine& line) {
             break;
         }
     }
+    end_report();
     return status;
 }
 

@@ -34,8 +34,16 @@ bool open_output(const PathChar* path, File input, File& output);
 // Whether `file` is a plain file on disk, rather than a device or a pipe.
 bool is_regular_file(File file);
 
-// Reads the next bytes into `buffer`; 0 at the end of the file or on a read error.
+// Reads the next bytes into `buffer`; 0 at the end of the file or on a read error, which
+// read_failed then tells apart.
 std::size_t read_some(File file, unsigned char* buffer, std::size_t size);
+
+// Whether the last read_some failed, rather than met the end of the file or read bytes.
+bool read_failed();
+
+// Why the last read_some failed, in strerror's words as open_failure_reason gives them:
+// "Input/output error".
+const char* read_failure_reason();
 
 // Writes all of `bytes`; false if any could not be written.
 bool write_all(File file, const unsigned char* bytes, std::size_t size);

@@ -12,6 +12,8 @@
 namespace {
 
 int open_failure = 0;
+// The error of the last read_some, 0 where it did not fail.
+int read_failure = 0;
 
 }  // namespace
 
@@ -66,7 +68,16 @@ std::size_t read_some(File file, unsigned char* buffer, std::size_t size) {
     do {
         got = read(file, buffer, size);
     } while (got < 0 && errno == EINTR);
+    read_failure = got < 0 ? errno : 0;
     return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+bool read_failed() {
+    return read_failure != 0;
+}
+
+const char* read_failure_reason() {
+    return std::strerror(read_failure);
 }
 
 bool write_all(File file, const unsigned char* bytes, std::size_t size) {

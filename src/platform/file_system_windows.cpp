@@ -76,6 +76,32 @@ int error_number(DWORD error, const PathChar* path) {
     }
 }
 
+// The error of the last read_some, 0 where it did not fail.
+int read_failure = 0;
+
+// The C runtime's error number for a failed read, chosen as for a failed open so that strerror
+// says what the Linux build says for the same failure: a fault of the disk, the device or the
+// network is "Input/output error" there. 0 for what ends a file rather than fails it.
+int read_error_number(DWORD error) {
+    switch (error) {
+    case ERROR_HANDLE_EOF:
+    // The other end of a pipe was closed: its end of file.
+    case ERROR_BROKEN_PIPE:
+        return 0;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+        return ENOMEM;
+    default:
+        return EIO;
+    }
+}
+
 }  // namespace
 
 bool open_input(const PathChar* path, File& input) {
@@ -116,9 +142,19 @@ bool is_regular_file(File file) {
 std::size_t read_some(File file, unsigned char* buffer, std::size_t size) {
     DWORD got = 0;
     if (!ReadFile(file, buffer, static_cast<DWORD>(size), &got, nullptr)) {
+        read_failure = read_error_number(GetLastError());
         return 0;
     }
+    read_failure = 0;
     return got;
+}
+
+bool read_failed() {
+    return read_failure != 0;
+}
+
+const char* read_failure_reason() {
+    return std::strerror(read_failure);
 }
 
 bool write_all(File file, const unsigned char* bytes, std::size_t size) {

@@ -1,8 +1,9 @@
 // Runs huebridge-check.exe under Wine over the table of small palettes that the Linux checker is
 // tested with: the same lines, each ending with CR LF, and the same statuses; names given as the
 // system's wide strings, printed back as typed; the patterns it expands, as cmd leaves them to
-// it; why a file cannot be opened, in the words the Linux build uses; and --fix over the
-// fixes' table, as the Linux checker fixes it, with and without --force over another file.
+// it; why a file cannot be opened or read, in the words the Linux build uses; the forms for CI;
+// and --fix over the fixes' table, as the Linux checker fixes it, with and without --force over
+// another file.
 //
 // usage: checker_test WINE HUEBRIDGE_CHECK_EXE FINDINGS_DIR START_WITH_COMMAND_LINE_EXE FIXES_DIR
 #include <algorithm>
@@ -70,6 +71,39 @@ TEST(Checker, NamesWithAnyCharactersAndBackslashes) {
     const test_support::Result result = run_checker(dir.path(), {"sub\\" + name, "sub\\absent.pal"});
     EXPECT_EQ(result.out, test_support::with_crlf("sub\\" + name + commas_line() +
                                                   "sub\\absent.pal: error: can't open: No such file or directory\n"));
+    EXPECT_EQ(result.status, 2);
+}
+
+// The forms for CI name the file in UTF-8 whatever the console, as typed for the annotations
+// and JSON, and as a URI with forward slashes in SARIF; each line ends with CR LF.
+TEST(Checker, FormsNameTheFileInUtf8) {
+    const test_support::TempDir dir;
+    fs::create_directory(dir.path() / "sub");
+    const std::string name = "\xc3\xa9t\xc3\xa9 \xe2\x80\x94 commas.pal";  // "été — commas.pal"
+    fs::copy_file(findings / "commas.pal", dir.path() / "sub" / name);
+    const std::string line = commas_line();
+    const std::string sentence = line.substr(line.find(": warning: ") + 11);
+    const test_support::Result github = run_checker(dir.path(), {"--format=github", "sub\\" + name});
+    EXPECT_EQ(github.out, "::warning file=sub\\" + name + ",line=4,col=3::" + sentence.substr(0, sentence.size() - 1) +
+                              "\r\n");
+    EXPECT_EQ(github.status, 1);
+    const test_support::Result json = run_checker(dir.path(), {"--format", "json", "sub\\" + name});
+    EXPECT_EQ(json.out.rfind("{\"file\":\"sub\\\\" + name + "\",\"line\":4,\"column\":3,", 0), 0u) << json.out;
+    const test_support::Result sarif = run_checker(dir.path(), {"--format=sarif", "sub\\" + name, "C:\\absent.pal"});
+    EXPECT_NE(sarif.out.find("{\"uri\":\"sub/%C3%A9t%C3%A9%20%E2%80%94%20commas.pal\"}"), std::string::npos) << sarif.out;
+    EXPECT_NE(sarif.out.find("{\"uri\":\"file:///C:/absent.pal\"}"), std::string::npos) << sarif.out;
+    EXPECT_EQ(sarif.status, 2);
+}
+
+// Wine reads Z:\\proc\\self\\mem as Linux does, and its ReadFile fails at the first byte: the
+// Windows build says so in the words of the Linux build, with status 2.
+TEST(Checker, SaysAFileFailedWhileRead) {
+    if (!fs::exists("/proc/self/mem")) {
+        GTEST_SKIP() << "no /proc/self/mem here";
+    }
+    const test_support::TempDir dir;
+    const test_support::Result result = run_checker(dir.path(), {"Z:\\proc\\self\\mem"});
+    EXPECT_EQ(result.out, "Z:\\proc\\self\\mem: error: can't read: Input/output error\r\n");
     EXPECT_EQ(result.status, 2);
 }
 

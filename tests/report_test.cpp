@@ -1,0 +1,242 @@
+// The checker's lines in each form, and its read errors, over the fake file layer: check_file
+// run on a file of the test's own text, with what it printed read back exactly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "checker/check_file.h"
+#include "fake_file_system.h"
+
+namespace {
+
+CheckOptions options_in(ReportFormat format) {
+    CheckOptions options;
+    options.format = format;
+    return options;
+}
+
+struct Checked {
+    std::string printed;
+    CheckOutcome outcome;
+};
+
+Checked check(const std::string& name, const std::string& text, ReportFormat format, bool notes = false) {
+    reset_fake_system();
+    fake.input_text = text;
+    CheckOptions options;
+    options.notes = notes;
+    options.format = format;
+    begin_report(format);
+    const CheckOutcome outcome = check_file(name.c_str(), options);
+    end_report();
+    EXPECT_TRUE(fake.misuse.empty()) << fake.misuse.front();
+    EXPECT_EQ(fake.open_files, 0);
+    return {fake.printed, outcome};
+}
+
+const std::string kCommas = "JASC-PAL\n0100\n2\n1,2,3\n4,5,6\n";
+const std::string kCommasSentence =
+    "reading stopped at a comma: numbers separated by commas are not read, so entries 1 to 256 all hold the values "
+    "read last; separate the numbers with spaces";
+// Two characters of two bytes each in the words skipped as the header, before the comma.
+const std::string kWide = "\xc3\xbc\xc3\xbc 0100 2 1 2 3 4,5,6\n";
+const std::string kPercent = "JASC-PAL\n0100\n1\n50% 20% 10%\n";
+
+TEST(GithubEscapes, MessagesAndProperties) {
+    struct Case {
+        const char* in;
+        bool property;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"plain words", false, "plain words"},
+        {"50% of it", false, "50%25 of it"},
+        {"one\ntwo\r\nthree", false, "one%0Atwo%0D%0Athree"},
+        {"a: b, c", false, "a: b, c"},
+        {"a: b, c", true, "a%3A b%2C c"},
+        {"C:\\pal\\x,y%.pal", true, "C%3A\\pal\\x%2Cy%25.pal"},
+        {"%25", true, "%2525"},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        ReportText out;
+        out.bytes[0] = '\0';
+        append_github_escaped(out, c.in, c.property);
+        EXPECT_EQ(std::string(out.bytes), c.out);
+    }
+}
+
+// Each input, the line or lines the workflow annotation form prints for it, and the outcome.
+TEST(GithubLines, AnnotationSyntax) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string text;
+        bool notes;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {"a warning at its line and column", "commas.pal", kCommas, false,
+         "::warning file=commas.pal,line=4,col=2::" + kCommasSentence + "\n"},
+        {"a name with a colon, a comma and a percent sign", "a:b,c%.pal", kCommas, false,
+         "::warning file=a%3Ab%2Cc%25.pal,line=4,col=2::" + kCommasSentence + "\n"},
+        {"a sentence with a percent sign", "percent.pal", kPercent, false,
+         "::warning file=percent.pal,line=4,col=3::reading stopped at '%25' in '50%25': percentages are not read, "
+         "so entries 1 to 256 all hold the values read last; write values from 0 to 255 (a percentage multiplied "
+         "by 2.55)\n"},
+        {"an error at the first byte", "image.png", "\x89PNG\r\n\x1a\n", false,
+         "::error file=image.png,line=1,col=1::this is a PNG image, not a text palette, so its colours are "
+         "meaningless; export the palette from your editor as a JASC-PAL file\n"},
+        {"a note is a notice", "two.pal", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n", true,
+         "::notice file=two.pal,line=3,col=1::2 colours; a RIFF palette always holds 256: entries 3 to 256 "
+         "repeat entry 2\n"},
+        {"columns count characters", "wide.pal", kWide, false,
+         "::warning file=wide.pal,line=1,col=1::no JASC-PAL signature: the first three words were skipped as the "
+         "header, whatever they were; check that this is a JASC-PAL palette\n"
+         "::warning file=wide.pal,line=1,col=18::reading stopped at a comma: numbers separated by commas are not "
+         "read, so entries 2 to 256 all hold the values read last; separate the numbers with spaces\n"},
+        {"a clean file prints nothing", "clean.pal", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(check(c.name, c.text, ReportFormat::github, c.notes).printed, c.lines);
+    }
+}
+
+TEST(GithubLines, AFileWithNoPlaceNamesNoLine) {
+    reset_fake_system();
+    fake.input_opens = false;
+    begin_report(ReportFormat::github);
+    EXPECT_EQ(check_file("missing.pal", options_in(ReportFormat::github)), CheckOutcome::trouble);
+    EXPECT_EQ(fake.printed, "::error file=missing.pal::can't open: No such file or directory\n");
+}
+
+TEST(TextLines, AreTheCompilersForm) {
+    EXPECT_EQ(check("commas.pal", kCommas, ReportFormat::text).printed,
+              "commas.pal:4:2: warning: " + kCommasSentence + "\n");
+    // The text form counts columns in bytes, as before.
+    const std::string wide = check("wide.pal", kWide, ReportFormat::text).printed;
+    EXPECT_NE(wide.find("\nwide.pal:1:20: warning: reading stopped at a comma"), std::string::npos) << wide;
+}
+
+TEST(JsonLines, OneObjectAFinding) {
+    const Checked commas = check("a\"b\\.pal", kCommas, ReportFormat::json);
+    EXPECT_EQ(commas.printed, "{\"file\":\"a\\\"b\\\\.pal\",\"line\":4,\"column\":2,\"severity\":\"warning\","
+                              "\"kind\":\"held-at-separator\",\"sentence\":\"" +
+                                  kCommasSentence + "\",\"fix\":true}\n");
+    EXPECT_EQ(commas.outcome, CheckOutcome::flagged);
+    // A value out of range has no fix; its column stays in bytes, as the text form's.
+    const Checked wide = check("wide.pal", kWide, ReportFormat::json);
+    EXPECT_NE(wide.printed.find("\"line\":1,\"column\":20,\"severity\":\"warning\",\"kind\":\"held-at-separator\""),
+              std::string::npos)
+        << wide.printed;
+    EXPECT_NE(wide.printed.find("\"fix\":false}\n"), std::string::npos) << wide.printed;
+    // A name that is not UTF-8 is still JSON.
+    EXPECT_EQ(check("\xff.pal", kCommas, ReportFormat::json).printed.substr(0, 20), "{\"file\":\"\\ufffd.pal\"");
+}
+
+TEST(Sarif, OneLogWithARuleForEveryKind) {
+    const std::string log = check("my palettes/a#1.pal", kCommas, ReportFormat::sarif).printed;
+    EXPECT_EQ(log.rfind("{\"$schema\":", 0), 0u) << log;
+    EXPECT_NE(log.find("\"version\":\"2.1.0\""), std::string::npos);
+    for (int kind = 0; kind < kFindingKinds; ++kind) {
+        const std::string rule = std::string("{\"id\":\"") + kind_name(static_cast<FindingKind>(kind)) + "\"}";
+        EXPECT_NE(log.find(rule), std::string::npos) << rule;
+    }
+    EXPECT_NE(log.find("{\"ruleId\":\"held-at-separator\",\"level\":\"warning\",\"message\":{\"text\":\"" +
+                       kCommasSentence +
+                       "\"},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"my%20palettes/"
+                       "a%231.pal\"},\"region\":{\"startLine\":4,\"startColumn\":2}}}]}"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.substr(log.size() - 6), "\n]}]}\n");
+}
+
+TEST(Sarif, AnAbsolutePathIsAFileUri) {
+    const std::string log = check("/tmp/x y.pal", kCommas, ReportFormat::sarif).printed;
+    EXPECT_NE(log.find("{\"uri\":\"file:///tmp/x%20y.pal\"}"), std::string::npos) << log;
+}
+
+TEST(CharacterColumns, CountUtf8AsItsReaderDoes) {
+    struct Case {
+        const char* what;
+        std::string line;  // the bytes before the finding on its line
+        std::uint64_t column;
+    };
+    const Case cases[] = {
+        {"ASCII", "1 2 3 ", 7},
+        {"two bytes", "\xc3\xbc ", 3},
+        {"three bytes", "\xe2\x82\xac", 2},
+        {"four bytes", "\xf0\x9f\x8e\xa8x", 3},
+        {"a lone continuation byte is one character", "\x80x", 3},
+        {"a sequence cut short is one character", "\xe2\x82x", 3},
+        {"a byte that starts nothing", "\xff\xfe", 3},
+        {"an overlong form is two", "\xc0\xaf", 3},
+        {"the finding at the line's start", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = "JASC-PAL\n" + c.line + "!";
+        Finding finding{};
+        finding.at.line = 2;
+        finding.at.offset = bytes.size() - 1;
+        finding.at.column = c.line.size() + 1;
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        EXPECT_EQ(character_column(ReportedFile{"x.pal", false, data, bytes.size()}, finding), c.column);
+        // Past the bytes read, the column is not known, and none is given.
+        EXPECT_EQ(character_column(ReportedFile{"x.pal", false, data, bytes.size() - 2}, finding), 0u);
+        EXPECT_EQ(character_column(ReportedFile{"x.pal"}, finding), 0u);
+    }
+}
+
+// A file that fails while it is read is an error with the system's reason, whatever it held
+// before the failure, in every form; its findings, from a part of the file, are not said.
+TEST(ReadErrors, FailTheFile) {
+    struct Case {
+        ReportFormat format;
+        std::string line;
+    };
+    const Case cases[] = {
+        {ReportFormat::text, "bad.pal: error: can't read: Input/output error\n"},
+        {ReportFormat::github, "::error file=bad.pal::can't read: Input/output error\n"},
+        {ReportFormat::json, "{\"file\":\"bad.pal\",\"line\":null,\"column\":null,\"severity\":\"error\","
+                             "\"kind\":\"cannot-read\",\"sentence\":\"can't read: Input/output error\",\"fix\":false}\n"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t fails_at : {std::size_t{0}, std::size_t{12}, kCommas.size()}) {
+            SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(c.format) << ", failing at " << fails_at);
+            reset_fake_system();
+            fake.input_text = kCommas;
+            fake.input_fails_at = fails_at;
+            CheckOptions options;
+            options.format = c.format;
+            begin_report(c.format);
+            EXPECT_EQ(check_file("bad.pal", options), CheckOutcome::trouble);
+            EXPECT_EQ(fake.printed, c.line);
+            EXPECT_EQ(fake.open_files, 0);
+            EXPECT_TRUE(fake.misuse.empty());
+        }
+    }
+}
+
+TEST(ReadErrors, ANotedSarifResultWithNoRegion) {
+    reset_fake_system();
+    fake.input_text = kCommas;
+    fake.input_fails_at = 5;
+    begin_report(ReportFormat::sarif);
+    EXPECT_EQ(check_file("bad.pal", options_in(ReportFormat::sarif)), CheckOutcome::trouble);
+    end_report();
+    EXPECT_NE(fake.printed.find("{\"ruleId\":\"cannot-read\",\"level\":\"error\",\"message\":{\"text\":\"can't read: "
+                                "Input/output error\"},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":"
+                                "{\"uri\":\"bad.pal\"}}}]}"),
+              std::string::npos)
+        << fake.printed;
+}
+
+// The same file, read without a failure, is checked as ever.
+TEST(ReadErrors, NoneLeavesTheFileAsItIs) {
+    EXPECT_EQ(check("good.pal", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n", ReportFormat::text).outcome, CheckOutcome::clean);
+}
+
+}  // namespace
