@@ -72,9 +72,9 @@ TEST(FindingsTable, CheckerPrintsTheLinesAndStatus) {
 }
 
 // The checker's line for a finding, as the core alone makes it.
-std::string line_for(const std::string& file, const Finding& finding) {
+std::string line_for(const std::string& file, const Finding& finding, FixAdvice advice) {
     char sentence[kSentenceRoom];
-    write_sentence(finding, sentence, sizeof sentence);
+    write_sentence(finding, sentence, sizeof sentence, advice);
     return file + ':' + std::to_string(finding.at.line) + ':' + std::to_string(finding.at.column) + ": " +
            severity_name(finding.severity) + ": " + sentence;
 }
@@ -91,7 +91,8 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
             const CheckRun& run = check.view.run;
             std::vector<std::string> lines;
             for (int i = 0; i < found.count; ++i) {
-                lines.push_back(line_for(c.file, found.items[i]));
+                lines.push_back(line_for(c.file, found.items[i],
+                                         check.plan == FixPlan::fixed ? FixAdvice::checker_fix : FixAdvice::by_hand));
             }
             EXPECT_EQ(lines, c.lines);
             const RiffPalette& palette = run.conversion.palette;
@@ -115,6 +116,24 @@ struct Advice {
 
 const std::vector<Colour> kThree = {{12, 34, 56}, {78, 90, 123}, {45, 67, 89}};
 const std::vector<Colour> kTwo = {{12, 34, 56}, {78, 90, 123}};
+
+// Where the advice is to run --fix, the fix it writes gives the colours meant, as the advice by
+// hand does.
+void expect_fix_advice_gives(const std::string& file, const std::string& text, const std::vector<Colour>& meant) {
+    const TempDir dir;
+    write_file(dir.path() / file, text);
+    if (run_check(dir.path(), {file}).out.find("; huebridge-check --fix writes the colours it means") ==
+        std::string::npos) {
+        return;
+    }
+    const Result fixed = run_check(dir.path(), {"--fix", file});
+    EXPECT_EQ(fixed.status, 0) << fixed.out;
+    const std::string fix_name = file.substr(0, file.rfind('.')) + ".fixed.pal";
+    const std::string fix = read_file(dir.path() / fix_name).value_or("");
+    if (!meant.empty()) {
+        EXPECT_EQ(convert_text(fix, fix.size()), expected_palette(meant)) << "the fix the advice names";
+    }
+}
 
 TEST(FindingsAdvice, FollowedGivesTheColoursMeant) {
     const Advice cases[] = {
@@ -153,6 +172,7 @@ TEST(FindingsAdvice, FollowedGivesTheColoursMeant) {
         SCOPED_TRACE(c.file);
         std::string text = read_file(kFixtures / c.file).value();
         const std::vector<unsigned char> before = convert_text(text, text.size());
+        expect_fix_advice_gives(c.file, text, c.meant);
         for (const auto& [from, to] : c.edits) {
             ASSERT_NE(text.find(from), std::string::npos) << "the fixture holds no " << from;
             for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {

@@ -37,7 +37,8 @@ Checked check(const std::string& name, const std::string& text, ReportFormat for
 const std::string kCommas = "JASC-PAL\n0100\n2\n1,2,3\n4,5,6\n";
 const std::string kCommasSentence =
     "reading stopped at a comma: numbers separated by commas are not read, so entries 1 to 256 all hold the values "
-    "read last; separate the numbers with spaces";
+    "read last; "
+    "huebridge-check --fix writes the colours it means as a JASC-PAL palette";
 // Two characters of two bytes each in the words skipped as the header, before the comma.
 const std::string kWide = "\xc3\xbc\xc3\xbc 0100 2 1 2 3 4,5,6\n";
 const std::string kPercent = "JASC-PAL\n0100\n1\n50% 20% 10%\n";

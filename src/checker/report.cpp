@@ -194,8 +194,8 @@ void append_path(ReportText& text, const PathChar* path) {
     text.length += std::strlen(text.bytes + text.length);
 }
 
-void sentence_of(const Finding& finding, ReportText& out) {
-    out.length = write_sentence(finding, out.bytes, sizeof out.bytes);
+void sentence_of(const ReportedFile& file, const Finding& finding, ReportText& out) {
+    out.length = write_sentence(finding, out.bytes, sizeof out.bytes, advice_for(file));
 }
 
 void sentence_of(const Message& message, ReportText& out) {

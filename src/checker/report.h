@@ -87,7 +87,13 @@ void append(ReportText& text, const char* utf8);
 void append_path(ReportText& text, const PathChar* path);
 
 // The finding's or message's sentence, as the text form writes it after its label.
-void sentence_of(const Finding& finding, ReportText& out);
+// The finding's sentence, whose advice is to run --fix where the file has a fix.
+void sentence_of(const ReportedFile& file, const Finding& finding, ReportText& out);
+
+// What a finding of `file` advises.
+inline FixAdvice advice_for(const ReportedFile& file) {
+    return file.fix ? FixAdvice::checker_fix : FixAdvice::by_hand;
+}
 void sentence_of(const Message& message, ReportText& out);
 // The same with its label before it where the label is no severity ("not fixed: ..."), for the
 // forms whose readers see the sentence alone.

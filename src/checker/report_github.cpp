@@ -66,7 +66,7 @@ void append_github_escaped(ReportText& out, const char* utf8, bool property) {
 }
 
 void github_finding(const ReportedFile& file, const Finding& finding) {
-    sentence_of(finding, sentence);
+    sentence_of(file, finding, sentence);
     print_annotation(file, finding.severity, finding.at.line, character_column(file, finding));
 }
 

@@ -41,7 +41,7 @@ void print_object(const ReportedFile& file, std::uint64_t line, std::uint64_t co
 }  // namespace
 
 void json_finding(const ReportedFile& file, const Finding& finding) {
-    sentence_of(finding, sentence);
+    sentence_of(file, finding, sentence);
     print_object(file, finding.at.line, finding.at.column, finding.severity, kind_name(finding.kind));
 }
 

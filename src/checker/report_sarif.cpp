@@ -128,7 +128,7 @@ void sarif_begin() {
 }
 
 void sarif_finding(const ReportedFile& file, const Finding& finding) {
-    sentence_of(finding, sentence);
+    sentence_of(file, finding, sentence);
     print_result(file, kind_name(finding.kind), finding.severity, finding.at.line, character_column(file, finding));
 }
 

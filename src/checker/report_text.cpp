@@ -11,7 +11,7 @@ void text_finding(const ReportedFile& file, const Finding& finding) {
     const int place = std::snprintf(line, sizeof line, ":%" PRIu64 ":%" PRIu64 ": %s: ", finding.at.line,
                                     finding.at.column, severity_name(finding.severity));
     const std::size_t used = place > 0 ? static_cast<std::size_t>(place) : 0;
-    const std::size_t length = used + write_sentence(finding, line + used, sizeof line - used - 1);
+    const std::size_t length = used + write_sentence(finding, line + used, sizeof line - used - 1, advice_for(file));
     line[length] = '\n';
     line[length + 1] = '\0';
     print_path(file.path);

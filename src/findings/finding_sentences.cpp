@@ -205,7 +205,34 @@ void repeat_from(Sentence& s, const Finding& f) {
     }
 }
 
-std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
+namespace {
+
+std::size_t write_what_happened_and_what_to_do(const Finding& f, char* out, std::size_t room);
+
+}  // namespace
+
+// The advice of every sentence follows its last "; ", where it has one: a fix takes its place.
+std::size_t write_sentence(const Finding& f, char* out, std::size_t room, FixAdvice advice) {
+    const std::size_t length = write_what_happened_and_what_to_do(f, out, room);
+    if (advice == FixAdvice::by_hand || f.severity == Severity::note || room == 0) {
+        return length;
+    }
+    std::size_t cut = length;
+    for (std::size_t i = 0; i + 1 < length; ++i) {
+        if (out[i] == ';' && out[i + 1] == ' ') {
+            cut = i;
+        }
+    }
+    out[cut] = '\0';
+    Sentence s{out, room, cut};
+    s.add(advice == FixAdvice::checker_fix ? "; huebridge-check --fix writes the colours it means as a JASC-PAL palette"
+                                           : "; the fix below gives the colours it means");
+    return s.length;
+}
+
+namespace {
+
+std::size_t write_what_happened_and_what_to_do(const Finding& f, char* out, std::size_t room) {
     Sentence s{out, room};
     if (room > 0) {
         out[0] = '\0';
@@ -285,6 +312,8 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
     }
     return s.length;
 }
+
+}  // namespace
 
 std::size_t write_summary(const Findings& findings, char* out, std::size_t room) {
     Sentence s{out, room};

@@ -110,9 +110,15 @@ void list_findings(const FileView& view, Findings& findings);
 // "error", "warning" or "note".
 const char* severity_name(Severity severity);
 
+// What an error or a warning advises where the file has a fix: what to do by hand, or to take the
+// fix, as the checker's user takes it (huebridge-check --fix) or the page's (the fix below it).
+enum class FixAdvice : unsigned char { by_hand, checker_fix, page_fix };
+
 // The finding's one sentence, plain ASCII with no line end, written at `out` with a terminating
-// zero and cut short to fit `room`. Returns its length.
-std::size_t write_sentence(const Finding& finding, char* out, std::size_t room);
+// zero and cut short to fit `room`: what happened to the colours, then what to do, as `advice`
+// says for an error or a warning. Returns its length.
+std::size_t write_sentence(const Finding& finding, char* out, std::size_t room,
+                           FixAdvice advice = FixAdvice::by_hand);
 
 // One sentence on the whole file, for the page's list: how many findings of each severity, or
 // that the colours were read as written. Written as write_sentence writes.

@@ -119,7 +119,8 @@ HUEBRIDGE_EXPORT("finding_severity") const char* finding_severity(int i) {
     return give_text(std::strlen(name));
 }
 HUEBRIDGE_EXPORT("finding_sentence") const char* finding_sentence(int i) {
-    return give_text(write_sentence(finding(i), text, sizeof text));
+    const FixAdvice advice = check.plan == FixPlan::fixed ? FixAdvice::page_fix : FixAdvice::by_hand;
+    return give_text(write_sentence(finding(i), text, sizeof text, advice));
 }
 HUEBRIDGE_EXPORT("finding_line") double finding_line(int i) { return static_cast<double>(finding(i).at.line); }
 HUEBRIDGE_EXPORT("finding_column") double finding_column(int i) { return static_cast<double>(finding(i).at.column); }

@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { openSession } = require('./browser.js');
-const { environment, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, unzip } = require('./support.js');
+const { environment, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, unzip, asThePageAdvises } = require('./support.js');
 
 let session;
 
@@ -195,7 +195,7 @@ function findingsTable() {
       const [, file, status] = line.split(' ');
       cases.push({ file: path.join(folder, file), name: file, status: Number(status), lines: [] });
     } else if (line !== '' && !line.startsWith('#')) {
-      cases.at(-1).lines.push(line);
+      cases.at(-1).lines.push(asThePageAdvises(line));
     }
   }
   return cases;

@@ -82,10 +82,15 @@ function corpusFiles() {
 
 // What the checker prints for a file, with its notes, a line each, the file named as it is;
 // and the summary the page must give of it, told from the severities of those lines.
+// A line of the checker as the page says it: where the file has a fix, its advice is the fix
+// below it on the page, not the checker's --fix; the module writes both.
+const asThePageAdvises = (line) => line.replace(
+  '; huebridge-check --fix writes the colours it means as a JASC-PAL palette', '; the fix below gives the colours it means');
+
 function checkedNatively(file) {
   const checked = spawnSync(environment('HUEBRIDGE_NATIVE_CHECK'), ['--notes', path.basename(file)],
     { cwd: path.dirname(file), encoding: 'latin1' });
-  const findings = checked.stdout.split('\n').filter((line) => line !== '');
+  const findings = checked.stdout.split('\n').filter((line) => line !== '').map(asThePageAdvises);
   const count = (severity) => findings.filter((line) => line.includes(`: ${severity}: `)).length;
   const serious = [[count('error'), 'error'], [count('warning'), 'warning']].filter(([n]) => n > 0)
     .map(([n, word]) => `${n} ${word}${n === 1 ? '' : 's'}`);
@@ -167,5 +172,5 @@ function unzip(zip) {
 
 module.exports = {
   environment, palette, header, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, craftedInput, namedInput,
-  unzip,
+  unzip, asThePageAdvises,
 };
