@@ -154,6 +154,11 @@ bool is_same_file(File /*a*/, File /*b*/) {
     return false;
 }
 
+bool identify_file(File /*file*/, FileIdentity& /*identity*/) {
+    fake.misuse.emplace_back("identify_file");
+    return false;
+}
+
 bool replace_file(const PathChar* from, const PathChar* /*to*/) {
     fake.misuse.push_back("replace_file " + path_text(from));
     return false;

@@ -132,6 +132,38 @@ TEST(FixCommand, FixesWhatAPipeHoldsFromItsOneReading) {
     EXPECT_EQ(piped.status, 1);
 }
 
+// Two inputs whose fixes share a name: the first is fixed, the second is told so and written
+// nowhere, with or without --force, which replaces only what was there before the run.
+TEST(FixCommand, NoFixTakesThePlaceOfAnotherOfTheSameRun) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"two extensions", {"--fix", "hud.gpl", "hud.pal"}, "hud.pal"},
+        {"forced", {"--fix", "--force", "hud.gpl", "hud.txt"}, "hud.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        fs::copy_file(kFixtures / "gimp-plain.gpl", dir.path() / "hud.gpl");
+        fs::copy_file(kFixtures / "commas.pal", dir.path() / c.second);
+        const Result result = run(HUEBRIDGE_CHECK_EXE, dir.path(), c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out.rfind("hud.gpl: fixed: wrote hud.fixed.pal: 3 colours of a GIMP palette", 0), 0u) << result.out;
+        EXPECT_NE(result.out.find(std::string("\n") + c.second + ": error: its fix's name, hud.fixed.pal, is the fix of "
+                                  "hud.gpl too, written by this run; this file's fix is written nowhere\n"),
+                  std::string::npos)
+            << result.out;
+        // The first input's fix stands: a GIMP palette's colours, not the commas'.
+        EXPECT_NE(read_file(dir.path() / "hud.fixed.pal").value().find("\r\n12 34 56\r\n78 90 123\r\n201 202 203\r\n"),
+                  std::string::npos);
+        const Result again = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--fix", "--force", c.second});
+        EXPECT_EQ(again.status, 0) << "another run may replace it, forced: " << again.out;
+    }
+}
+
 struct OptionCase {
     const char* name;
     std::vector<std::string> args;

@@ -1,6 +1,9 @@
 // What the checker says of a checked file, and its --fix and --diff: the fix is planned by the
 // fixes' own code as the file is read, which the page runs too; here it is only shown or
 // written, and said.
+#include <cstring>
+#include <vector>
+
 #include "check_file.h"
 #include "fixes/fix_diff.h"
 #include "fixes/fixed_text.h"
@@ -11,6 +14,51 @@ namespace {
 unsigned char fixed_text[kFixedTextRoom];
 DiffScratch diff_scratch;
 PathChar fix_path[kLongestPath + 16];
+
+// The fixes this run has written, each with its input, so that no input's fix takes the place
+// of another's: --force replaces only what was there before the run.
+struct WrittenFix {
+    FileIdentity fix;
+    FileIdentity input;
+    const PathChar* input_path;
+};
+std::vector<WrittenFix> written_fixes;
+
+bool same_identity(const FileIdentity& a, const FileIdentity& b) {
+    return a.volume == b.volume && a.index == b.index;
+}
+
+// The fix of another input that this run wrote at `path`, if that is what the name holds now.
+const WrittenFix* fix_of_another(const PathChar* path, File input) {
+    FileIdentity input_identity{};
+    File existing{};
+    if (written_fixes.empty() || !identify_file(input, input_identity) || !open_input(path, existing)) {
+        return nullptr;
+    }
+    FileIdentity identity{};
+    const bool known = identify_file(existing, identity);
+    close_file(existing);
+    for (const WrittenFix& written : written_fixes) {
+        if (known && same_identity(written.fix, identity) && !same_identity(written.input, input_identity)) {
+            return &written;
+        }
+    }
+    return nullptr;
+}
+
+void remember_fix(const PathChar* path, File input, const PathChar* input_path) {
+    WrittenFix written{{}, {}, input_path};
+    File fix{};
+    if (!identify_file(input, written.input) || !open_input(path, fix)) {
+        return;
+    }
+    if (identify_file(fix, written.fix)) {
+        written_fixes.push_back(written);
+    }
+    close_file(fix);
+}
+
+char earlier_input[3 * (kLongestPath + 16) + 64];
 
 void print_refusal(const ReportedFile& reported, const Refused& why) {
     char sentence[kFixSentenceRoom];
@@ -45,8 +93,21 @@ CheckOutcome show_diff(const PathChar* path, const ReportedFile& reported, const
 
 CheckOutcome write_fix(const PathChar* path, File file, const ReportedFile& reported, const MeantColours& meant,
                        std::size_t fixed_size, bool force) {
+    if (fixed_path(path, fix_path, sizeof fix_path / sizeof fix_path[0])) {
+        if (const WrittenFix* earlier = fix_of_another(fix_path, file)) {
+            const char said[] = ", is the fix of ";
+            std::memcpy(earlier_input, said, sizeof said);
+            path_as_utf8(earlier->input_path, earlier_input + sizeof said - 1, sizeof earlier_input - sizeof said - 64);
+            std::strcat(earlier_input, " too, written by this run; this file's fix is written nowhere");
+            report_message(reported, Message{MessageKind::fix_name_shared, "its fix's name, ", fix_path, earlier_input});
+            return CheckOutcome::trouble;
+        }
+    }
     const FixedWrite outcome =
         write_fixed(path, file, fixed_text, fixed_size, force, fix_path, sizeof fix_path / sizeof fix_path[0]);
+    if (outcome == FixedWrite::written || outcome == FixedWrite::replaced || outcome == FixedWrite::unchanged) {
+        remember_fix(fix_path, file, path);
+    }
     switch (outcome) {
     case FixedWrite::written:
     case FixedWrite::replaced: {

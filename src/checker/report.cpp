@@ -154,6 +154,8 @@ const char* message_name(MessageKind kind) {
         return "fixed-already";
     case MessageKind::fix_name_taken:
         return "fix-name-taken";
+    case MessageKind::fix_name_shared:
+        return "fix-name-shared";
     case MessageKind::fix_name_is_input:
         return "fix-name-is-input";
     case MessageKind::fix_name_too_long:

@@ -35,6 +35,7 @@ enum class MessageKind {
     fixed,
     fixed_already,
     fix_name_taken,
+    fix_name_shared,
     fix_name_is_input,
     fix_name_too_long,
     cannot_write_fix,

@@ -63,6 +63,14 @@ NewFile create_new_file(const PathChar* path, File& output);
 // Whether two open files are one file on disk, whatever names or links lead to them.
 bool is_same_file(File a, File b);
 
+// What tells an open file on disk from every other, whatever names or links lead to it, so that
+// it can be known again after it is closed. False where the system cannot say.
+struct FileIdentity {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+};
+bool identify_file(File file, FileIdentity& identity);
+
 // Puts the file at `from` in the place of the one at `to`, in one step, so that `to` holds
 // either its old bytes or the new ones, never a part of them.
 bool replace_file(const PathChar* from, const PathChar* to);

@@ -120,6 +120,15 @@ bool is_same_file(File a, File b) {
            a_status.st_ino == b_status.st_ino;
 }
 
+bool identify_file(File file, FileIdentity& identity) {
+    struct stat status {};
+    if (fstat(file, &status) != 0) {
+        return false;
+    }
+    identity = FileIdentity{static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+    return true;
+}
+
 bool replace_file(const PathChar* from, const PathChar* to) {
     return std::rename(from, to) == 0;
 }

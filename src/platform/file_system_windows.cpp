@@ -191,6 +191,16 @@ bool is_same_file(File a, File b) {
     return same_file(a, b);
 }
 
+bool identify_file(File file, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) {
+        return false;
+    }
+    identity = FileIdentity{info.dwVolumeSerialNumber,
+                            static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+    return true;
+}
+
 bool replace_file(const PathChar* from, const PathChar* to) {
     return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
