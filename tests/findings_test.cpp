@@ -202,7 +202,7 @@ struct CommandCase {
     int status;
 };
 
-const std::string kUsage = "usage: huebridge-check [--notes] [--format=format] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...\n";
+const std::string kUsage = "usage: huebridge-check [--notes] [--format=format] [--convert] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...\n";
 
 std::string lines_of(const std::string& file, bool notes) {
     for (const auto& c : table()) {

@@ -164,6 +164,46 @@ TEST(FixCommand, NoFixTakesThePlaceOfAnotherOfTheSameRun) {
     }
 }
 
+// What huebridge writes for the file at `path`, converted as a copy in a folder of its own.
+std::string converted_by_huebridge(const fs::path& path) {
+    const TempDir dir;
+    fs::copy_file(path, dir.path() / "copy.pal");
+    run(HUEBRIDGE_EXE, dir.path(), {"copy.pal"});
+    return read_file(dir.path() / "copy.pal.ms").value_or("");
+}
+
+// --convert writes, for each file that converts as it means, what huebridge writes, and nothing
+// for the rest, which it names; with --fix, each fix and its conversion too.
+TEST(FixCommand, ConvertWritesOnlyTheColoursMeant) {
+    const fs::path examples = HUEBRIDGE_EXAMPLES;
+    const char* const files[] = {"vga16.pal", "xterm256.pal", "commas.pal", "sunset.gpl"};
+    const TempDir dir;
+    for (const char* file : files) {
+        fs::copy_file(examples / file, dir.path() / file);
+    }
+    const Result converted = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--convert", "vga16.pal", "xterm256.pal",
+                                                                   "commas.pal", "sunset.gpl"});
+    EXPECT_EQ(converted.status, 1);
+    for (const char* clean : {"vga16.pal", "xterm256.pal"}) {
+        EXPECT_EQ(read_file(dir.path() / (std::string(clean) + ".ms")), converted_by_huebridge(examples / clean)) << clean;
+    }
+    for (const char* flagged : {"commas.pal", "sunset.gpl"}) {
+        EXPECT_FALSE(fs::exists(dir.path() / (std::string(flagged) + ".ms"))) << flagged;
+        EXPECT_NE(converted.out.find(std::string("\n") + flagged +
+                                     ": not converted: its colours would not be those it means, so no RIFF palette "
+                                     "is written\n"),
+                  std::string::npos)
+            << converted.out;
+    }
+
+    const Result fixed = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--convert", "--fix", "commas.pal", "sunset.gpl"});
+    EXPECT_EQ(fixed.status, 0) << fixed.out;
+    for (const char* fix : {"commas.fixed.pal", "sunset.fixed.pal"}) {
+        EXPECT_EQ(read_file(dir.path() / (std::string(fix) + ".ms")), converted_by_huebridge(dir.path() / fix)) << fix;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "commas.pal.ms")) << "the original's wrong colours are never written";
+}
+
 struct OptionCase {
     const char* name;
     std::vector<std::string> args;
@@ -172,10 +212,12 @@ struct OptionCase {
 };
 
 TEST(FixCommand, OptionsThatCannotGoTogether) {
-    const std::string usage = "usage: huebridge-check [--notes] [--format=format] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...";
+    const std::string usage = "usage: huebridge-check [--notes] [--format=format] [--convert] [--fix [--force] | --diff] [--table-bits=6|8] [--] file ...";
     const OptionCase cases[] = {
         {"--fix with --diff", {"--fix", "--diff", "commas.pal"},
          "huebridge-check: --diff writes nothing, so it cannot go with --fix", 2},
+        {"--convert with --diff", {"--convert", "--diff", "commas.pal"},
+         "huebridge-check: --diff writes nothing, so it cannot go with --convert", 2},
         {"--force alone", {"--force", "commas.pal"}, "huebridge-check: --force goes with --fix", 2},
         {"--diff with a format", {"--diff", "--format=json", "commas.pal"},
          "huebridge-check: --diff prints a diff, so it goes with no format but text", 2},

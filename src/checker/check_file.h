@@ -13,6 +13,9 @@ struct CheckOptions {
     FixMode fix = FixMode::none;
     // A fix may take the place of a file that holds something else.
     bool force = false;
+    // Each file that converts as it means, and each fix, is converted beside it as huebridge
+    // converts it.
+    bool convert = false;
     // What the user says of what a file cannot say itself.
     FixChoices choices;
     ReportFormat format = ReportFormat::text;

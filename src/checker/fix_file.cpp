@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check_file.h"
+#include "core/conversion_driver.h"
 #include "fixes/fix_diff.h"
 #include "fixes/fixed_text.h"
 #include "write_fixed.h"
@@ -59,6 +60,40 @@ void remember_fix(const PathChar* path, File input, const PathChar* input_path) 
 }
 
 char earlier_input[3 * (kLongestPath + 16) + 64];
+
+// Converts beside `input_path`, open as `input`, as huebridge converts it: the same palette, the
+// same bytes, at the same name, through the same writing.
+CheckOutcome convert_beside(const PathChar* input_path, File input, const ReportedFile& reported,
+                            const RiffPalette& palette) {
+    File output{};
+    if (!open_palette_output(input_path, input, output) || !finish_palette_output(output, palette)) {
+        report_message(reported, Message{MessageKind::cannot_write_palette, "can't write ", input_path, ".ms"});
+        return CheckOutcome::trouble;
+    }
+    return CheckOutcome::clean;
+}
+
+void say_not_converted(const ReportedFile& reported) {
+    report_message(reported, Message{MessageKind::not_converted,
+                                     "its colours would not be those it means, so no RIFF palette is written"});
+}
+
+// The fix just written, converted beside it as huebridge would convert it.
+Conversion fixed_conversion;
+
+CheckOutcome convert_fix(std::size_t fixed_size, const ReportedFile& reported) {
+    begin_conversion(fixed_conversion);
+    TextInput text = text_input_from_memory(fixed_text, fixed_size);
+    convert(fixed_conversion, text);
+    File fix{};
+    if (!open_input(fix_path, fix)) {
+        report_message(reported, Message{MessageKind::cannot_write_palette, "can't write ", fix_path, ".ms"});
+        return CheckOutcome::trouble;
+    }
+    const CheckOutcome outcome = convert_beside(fix_path, fix, ReportedFile{fix_path}, fixed_conversion.palette);
+    close_file(fix);
+    return outcome == CheckOutcome::clean ? CheckOutcome::fixed : outcome;
+}
 
 void print_refusal(const ReportedFile& reported, const Refused& why) {
     char sentence[kFixSentenceRoom];
@@ -145,11 +180,15 @@ CheckOutcome fix_file(const PathChar* path, File file, const FileCheck& check, c
     switch (check.plan) {
     case FixPlan::nothing_to_fix:
         print_findings(reported, check.findings, options.notes);
-        return CheckOutcome::clean;
+        return options.convert ? convert_beside(path, file, reported, check.view.run.conversion.palette)
+                               : CheckOutcome::clean;
     case FixPlan::refused:
         print_findings(reported, check.findings, options.notes);
         if (options.fix != FixMode::none) {
             print_refusal(reported, check.why);
+        }
+        if (options.convert) {
+            say_not_converted(reported);
         }
         return CheckOutcome::flagged;
     case FixPlan::fixed:
@@ -157,9 +196,15 @@ CheckOutcome fix_file(const PathChar* path, File file, const FileCheck& check, c
     }
     if (options.fix == FixMode::none) {
         print_findings(reported, check.findings, options.notes);
+        if (options.convert) {
+            say_not_converted(reported);
+        }
         return CheckOutcome::flagged;
     }
     const std::size_t fixed_size = write_fixed_text(check.meant, fixed_text, sizeof fixed_text);
-    return options.fix == FixMode::diff ? show_diff(path, reported, check, fixed_size)
-                                        : write_fix(path, file, reported, check.meant, fixed_size, options.force);
+    if (options.fix == FixMode::diff) {
+        return show_diff(path, reported, check, fixed_size);
+    }
+    const CheckOutcome written = write_fix(path, file, reported, check.meant, fixed_size, options.force);
+    return written == CheckOutcome::fixed && options.convert ? convert_fix(fixed_size, reported) : written;
 }

@@ -11,8 +11,8 @@ constexpr int kFlagged = 1;
 constexpr int kTrouble = 2;
 
 constexpr const char* kUsage =
-    "usage: huebridge-check [--notes] [--format=format] [--fix [--force] | --diff] [--table-bits=6|8] [--] file "
-    "...\n";
+    "usage: huebridge-check [--notes] [--format=format] [--convert] [--fix [--force] | --diff] [--table-bits=6|8] "
+    "[--] file ...\n";
 
 // Whether `argument` starts with `option`; `rest` is then what follows it.
 bool starts(const PathChar* argument, const char* option, const PathChar*& rest) {
@@ -44,6 +44,8 @@ void print_help() {
                "  --fix      where the colours a file means are certain, write them as a JASC-PAL\n"
                "             palette beside it, NAME.fixed.pal; the file itself is never changed\n"
                "  --force    with --fix, write over a NAME.fixed.pal that holds something else\n"
+               "  --convert  write FILE.ms, as huebridge writes it, for each file that converts as it\n"
+               "             means, and none for the rest; with --fix, each fix's NAME.fixed.pal.ms too\n"
                "  --diff     print what --fix would write, as a unified diff, and write nothing\n"
                "  --table-bits=6, --table-bits=8\n"
                "             read a colour table whose every value is at most 63 as 6-bit VGA\n"
@@ -130,6 +132,10 @@ bool go_together(const CheckOptions& options, const Asked& asked) {
         usage_error("--diff writes nothing, so it cannot go with --fix");
         return false;
     }
+    if (options.convert && asked.diff) {
+        usage_error("--diff writes nothing, so it cannot go with --convert");
+        return false;
+    }
     if (options.force && !asked.fix) {
         usage_error("--force goes with --fix");
         return false;
@@ -161,6 +167,8 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
             options.notes = true;
         } else if (is(argument, "--fix")) {
             asked.fix = true;
+        } else if (is(argument, "--convert")) {
+            options.convert = true;
         } else if (is(argument, "--diff")) {
             asked.diff = true;
         } else if (is(argument, "--force")) {

@@ -122,6 +122,8 @@ const char* message_label(MessageKind kind) {
         return "fixed";
     case MessageKind::fixed_already:
         return "fixed already";
+    case MessageKind::not_converted:
+        return "not converted";
     default:
         return "error";
     }
@@ -134,6 +136,7 @@ Severity message_severity(MessageKind kind) {
     case MessageKind::not_fixed:
     case MessageKind::fixed:
     case MessageKind::fixed_already:
+    case MessageKind::not_converted:
         return Severity::note;
     default:
         return Severity::error;
@@ -162,6 +165,10 @@ const char* message_name(MessageKind kind) {
         return "fix-name-too-long";
     case MessageKind::cannot_write_fix:
         return "cannot-write-fix";
+    case MessageKind::not_converted:
+        return "not-converted";
+    case MessageKind::cannot_write_palette:
+        return "cannot-write-palette";
     }
     return "";
 }

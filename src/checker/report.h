@@ -39,8 +39,10 @@ enum class MessageKind {
     fix_name_is_input,
     fix_name_too_long,
     cannot_write_fix,
+    not_converted,
+    cannot_write_palette,
 };
-inline constexpr int kMessageKinds = static_cast<int>(MessageKind::cannot_write_fix) + 1;
+inline constexpr int kMessageKinds = static_cast<int>(MessageKind::cannot_write_palette) + 1;
 
 // One such line: the kind's label, then `text`, the name `named` where there is one, and
 // `after`. `line` is where it stands, 0 where it is about no line.

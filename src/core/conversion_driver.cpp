@@ -60,23 +60,12 @@ void close_text_file() {
     close_file(input_file.file);
 }
 
-Failure convert_file(const PathChar* input_path) {
-    TextInput input;
-    if (!open_text_file(input_path, input)) {
-        return Failure::cannot_open;
-    }
-    File output{};
-    if (!make_output_path(input_path) || !open_output(output_path, input_file.file, output)) {
-        close_text_file();
-        return Failure::cannot_write;
-    }
+bool open_palette_output(const PathChar* input_path, File input, File& output) {
+    return make_output_path(input_path) && open_output(output_path, input, output);
+}
+
+bool finish_palette_output(File output, const RiffPalette& palette) {
     const bool regular = is_regular_file(output);
-
-    begin_conversion(conversion);
-    convert(conversion, input);
-    close_text_file();
-
-    const RiffPalette& palette = conversion.palette;
     const bool written = write_all(output, palette.bytes, palette.length);
     if (!close_file(output) || !written) {
         // A short palette would look finished to whoever reads it next; a device or a pipe is
@@ -84,9 +73,25 @@ Failure convert_file(const PathChar* input_path) {
         if (regular) {
             remove_file(output_path);
         }
+        return false;
+    }
+    return true;
+}
+
+Failure convert_file(const PathChar* input_path) {
+    TextInput input;
+    if (!open_text_file(input_path, input)) {
+        return Failure::cannot_open;
+    }
+    File output{};
+    if (!open_palette_output(input_path, input_file.file, output)) {
+        close_text_file();
         return Failure::cannot_write;
     }
-    return Failure::none;
+    begin_conversion(conversion);
+    convert(conversion, input);
+    close_text_file();
+    return finish_palette_output(output, conversion.palette) ? Failure::none : Failure::cannot_write;
 }
 
 int exit_status(Failure failure, const PathChar* input_path) {

@@ -10,6 +10,14 @@ bool open_text_file(const PathChar* path, TextInput& input);
 // Closes the file that open_text_file opened last.
 void close_text_file();
 
+// Opens `input_path` followed by ".ms" for writing the palette of the open file `input`, never
+// the input itself, creating or truncating it; the name is kept for finish_palette_output.
+bool open_palette_output(const PathChar* input_path, File input, File& output);
+
+// Writes the palette to the output that open_palette_output opened last, whole, and closes it;
+// where either fails, a partly written regular file is removed. False then.
+bool finish_palette_output(File output, const RiffPalette& palette);
+
 // The ways a run of the tool can fail, each with its one message.
 enum class Failure { none, usage, cannot_open, cannot_write };
 
