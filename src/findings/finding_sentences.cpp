@@ -49,6 +49,12 @@ void write_header_sentence(Sentence& s, const Finding& f) {
         s.add(" on, was taken for the header, so the colours are not read from their lines; remove the lines above "
               "JASC-PAL");
         return;
+    case FindingKind::signature_run_on:
+        s.add("the signature is written ");
+        quote(s, f.quoted);
+        s.add(", not JASC-PAL, but it is one word, the header's first of three, so the colours are read as the "
+              "file means; write JASC-PAL alone on the first line");
+        return;
     case FindingKind::header_run_together:
         s.add("JASC-PAL and the version run together as one word, so ");
         quote(s, f.quoted);

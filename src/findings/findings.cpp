@@ -125,6 +125,12 @@ bool judge_header(ReadingFacts& reading, Adding& add) {
         reading.shifted_from = 0;
         return true;
     }
+    if (is_run_together(signature) && !header_took_a_colour(record)) {
+        // JASC-PALX, JASC-PAL: or JASC-PAL1 is still one word of the header's three.
+        Finding& finding = add(FindingKind::signature_run_on, Severity::note, signature.at);
+        finding.quoted = signature;
+        return true;
+    }
     if (is_run_together(signature)) {
         Finding& finding = add(FindingKind::header_run_together, Severity::warning, signature.at);
         finding.quoted = tokens[1];
@@ -163,7 +169,7 @@ void list_findings(const FileView& view, Findings& findings) {
     if (is_signature(tokens[0]) || is_folded_signature(tokens[0])) {
         reading.declared = header_took_a_colour(record) ? -1 : declared_count(tokens[2]);
     } else if (is_run_together(tokens[0])) {
-        reading.declared = declared_count(tokens[1]);
+        reading.declared = declared_count(tokens[header_took_a_colour(record) ? 1 : 2]);
     }
     if (reading.declared > 0 && reading.declared < kPaletteEntries) {
         reading.complete_at = reading.declared;

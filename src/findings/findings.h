@@ -43,6 +43,8 @@ enum class FindingKind : unsigned char {
     no_signature,
     text_before_signature,
     header_run_together,
+    // The signature with more after it in its word, which is still the header's first word.
+    signature_run_on,
     header_line_missing,
     // The numbers of the entries.
     entry_short_of_numbers,

@@ -51,6 +51,8 @@ const char* kind_name(FindingKind kind) {
         return "no-signature";
     case FindingKind::text_before_signature:
         return "text-before-signature";
+    case FindingKind::signature_run_on:
+        return "signature-run-on";
     case FindingKind::header_run_together:
         return "header-run-together";
     case FindingKind::header_line_missing:
