@@ -29,11 +29,11 @@ bool same_identity(const FileIdentity& a, const FileIdentity& b) {
     return a.volume == b.volume && a.index == b.index;
 }
 
-// The fix of another input that this run wrote at `path`, if that is what the name holds now.
-const WrittenFix* fix_of_another(const PathChar* path, File input) {
+// The fix of another input that this run wrote at `fix_name`, if that is what the name holds now.
+const WrittenFix* fix_of_another(const PathChar* fix_name, File input) {
     FileIdentity input_identity{};
     File existing{};
-    if (written_fixes.empty() || !identify_file(input, input_identity) || !open_input(path, existing)) {
+    if (written_fixes.empty() || !identify_file(input, input_identity) || !open_input(fix_name, existing)) {
         return nullptr;
     }
     FileIdentity identity{};
@@ -47,10 +47,10 @@ const WrittenFix* fix_of_another(const PathChar* path, File input) {
     return nullptr;
 }
 
-void remember_fix(const PathChar* path, File input, const PathChar* input_path) {
+void remember_fix(const PathChar* fix_name, File input, const PathChar* input_path) {
     WrittenFix written{{}, {}, input_path};
     File fix{};
-    if (!identify_file(input, written.input) || !open_input(path, fix)) {
+    if (!identify_file(input, written.input) || !open_input(fix_name, fix)) {
         return;
     }
     if (identify_file(fix, written.fix)) {
@@ -131,9 +131,10 @@ CheckOutcome write_fix(const PathChar* path, File file, const ReportedFile& repo
     if (fixed_path(path, fix_path, sizeof fix_path / sizeof fix_path[0])) {
         if (const WrittenFix* earlier = fix_of_another(fix_path, file)) {
             const char said[] = ", is the fix of ";
+            const char after[] = " too, written by this run; this file's fix is written nowhere";
             std::memcpy(earlier_input, said, sizeof said);
-            path_as_utf8(earlier->input_path, earlier_input + sizeof said - 1, sizeof earlier_input - sizeof said - 64);
-            std::strcat(earlier_input, " too, written by this run; this file's fix is written nowhere");
+            path_as_utf8(earlier->input_path, earlier_input + sizeof said - 1, sizeof earlier_input - sizeof said - sizeof after);
+            std::memcpy(earlier_input + std::strlen(earlier_input), after, sizeof after);
             report_message(reported, Message{MessageKind::fix_name_shared, "its fix's name, ", fix_path, earlier_input});
             return CheckOutcome::trouble;
         }
