@@ -1,0 +1,147 @@
+// The variants' names, the encodings of text, and what makes a file's colours uncertain
+// whatever its format: a size that a colour table has too.
+#include "palette_formats.h"
+
+#include <cstdint>
+
+namespace palette_formats {
+
+namespace {
+
+constexpr const char* kVariantNames[kVariants] = {
+    "gimp_as_saved",      "gimp_bare",          "gimp_comments",         "gimp_tabs",
+    "gimp_crlf",          "gimp_names",         "paint_net_as_saved",    "paint_net_lower",
+    "paint_net_comments", "hex_hash_upper",     "hex_hash_lower",        "hex_bare",
+    "hex_bare_lower",     "hex_0x",             "hex_0x_upper",          "hex_comments",
+    "table_768",          "table_772",          "table_772_transparent", "riff_as_written",
+    "riff_counted",       "riff_chunks_around", "riff_odd_chunks",       "riff_flags",
+    "riff_explicit",      "riff_explicit_reserved", "jasc_as_written",   "jasc_lower",
+    "jasc_run_together",  "jasc_commas",        "jasc_semicolons",       "jasc_alpha_255",
+    "jasc_index_first",   "jasc_no_count",         "jasc_no_version",
+    "jasc_wrong_count",   "jasc_no_header",     "jasc_comments",         "jasc_names",
+    "jasc_zero_padded",   "jasc_hexadecimal",   "jasc_cr",               "jasc_crlf_by_hand",
+    "jasc_ctrl_z",        "jasc_everything",
+};
+
+constexpr const char* kEncodingNames[kEncodings] = {
+    "as written", "UTF-8 with its mark", "UTF-16 LE", "UTF-16 LE with its mark", "UTF-16 BE",
+    "UTF-16 BE with its mark", "UTF-32 LE", "UTF-32 LE with its mark", "UTF-32 BE", "UTF-32 BE with its mark",
+};
+
+// The characters of a text, from the UTF-8 this generator writes (well formed by making).
+std::vector<std::uint32_t> code_points(const std::string& utf8) {
+    std::vector<std::uint32_t> points;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::uint32_t point = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            point = point << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        }
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+void put_unit(std::string& out, std::uint32_t unit, int width, bool little_endian) {
+    for (int i = 0; i < width; ++i) {
+        const int shift = 8 * (little_endian ? i : width - 1 - i);
+        out += static_cast<char>(unit >> shift & 0xFFu);
+    }
+}
+
+// Whether a byte is one that text files hold: printable ASCII, tab and the line ends.
+bool is_text_byte(unsigned char byte) {
+    return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+bool all_text_bytes(const std::string& bytes) {
+    for (const char c : bytes) {
+        if (!is_text_byte(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Photoshop's table of 772 bytes ends with its count, 1 to 256, and its transparent entry, one
+// of those or FFFF for none, each big-endian.
+bool could_be_a_table(const std::string& bytes) {
+    if (bytes.size() == 768) {
+        return true;
+    }
+    if (bytes.size() != 772) {
+        return false;
+    }
+    auto at = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    const unsigned count = at(768) << 8 | at(769);
+    const unsigned transparent = at(770) << 8 | at(771);
+    return count >= 1 && count <= 256 && (transparent == 0xFFFF || transparent < count);
+}
+
+}  // namespace
+
+const char* variant_name(Variant variant) {
+    return kVariantNames[static_cast<int>(variant)];
+}
+
+const char* encoding_name(Encoding encoding) {
+    return kEncodingNames[static_cast<int>(encoding)];
+}
+
+bool is_text(Variant variant) {
+    return variant < Variant::table_768 || variant >= Variant::jasc_as_written;
+}
+
+std::string encode_text(const std::string& utf8, Encoding encoding) {
+    if (encoding == Encoding::as_written) {
+        return utf8;
+    }
+    if (encoding == Encoding::utf8_mark) {
+        return "\xEF\xBB\xBF" + utf8;
+    }
+    const int index = static_cast<int>(encoding);
+    const bool wide = encoding >= Encoding::utf32_le;
+    const bool little_endian = encoding == Encoding::utf16_le || encoding == Encoding::utf16_le_mark ||
+                               encoding == Encoding::utf32_le || encoding == Encoding::utf32_le_mark;
+    const bool mark = index % 2 == 1;
+    std::string out;
+    if (mark) {
+        put_unit(out, 0xFEFF, wide ? 4 : 2, little_endian);
+    }
+    for (const std::uint32_t point : code_points(utf8)) {
+        if (wide) {
+            put_unit(out, point, 4, little_endian);
+        } else if (point < 0x10000) {
+            put_unit(out, point, 2, little_endian);
+        } else {
+            put_unit(out, 0xD800 + ((point - 0x10000) >> 10), 2, little_endian);
+            put_unit(out, 0xDC00 + ((point - 0x10000) & 0x3FF), 2, little_endian);
+        }
+    }
+    return out;
+}
+
+Written write_palette(const std::vector<Rgb>& colours, Variant variant, Encoding encoding) {
+    Written written;
+    written.meant = colours;
+    if (is_text(variant)) {
+        written.bytes = encode_text(write_text_palette(colours, variant, written), encoding);
+        // Any 768 bytes are a colour table too, and 772 whose last four are a count and a
+        // transparent entry: only a text of text bytes alone is no table.
+        if (could_be_a_table(written.bytes) && !all_text_bytes(written.bytes)) {
+            written.certain = false;
+            written.doubt = "as long as a colour table, with bytes that text does not hold";
+        }
+    } else {
+        written.bytes = write_binary_palette(colours, variant, written);
+        if (variant == Variant::table_768 && all_text_bytes(written.bytes)) {
+            written.certain = false;
+            written.doubt = "a colour table of text bytes alone, which could be a text";
+        }
+    }
+    return written;
+}
+
+}  // namespace palette_formats
