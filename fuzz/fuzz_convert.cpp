@@ -316,7 +316,8 @@ void check_written_palette(const unsigned char* data, std::size_t size) {
         return;
     }
     if (!written.certain) {
-        require(plan == FixPlan::refused, "the fix refuses a written palette whose colours are not certain");
+        require(plan == FixPlan::refused || (written.text_too && written_meant.source != ColourSource::adobe_table),
+                "the fix refuses a written palette whose colours are not certain, or reads a text in it");
         return;
     }
     require(plan == FixPlan::fixed, "the fix takes a written palette whose colours are certain");

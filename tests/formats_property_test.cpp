@@ -149,7 +149,7 @@ std::string fault_of(const pf::Written& written) {
         return wrong;
     }
     if (!written.certain) {
-        if (plan == FixPlan::refused) {
+        if (plan == FixPlan::refused || (written.text_too && meant.source != ColourSource::adobe_table)) {
             return "";
         }
         write_fix_sentence(meant, sentence, sizeof sentence);

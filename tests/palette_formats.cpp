@@ -136,9 +136,14 @@ Written write_palette(const std::vector<Rgb>& colours, Variant variant, Encoding
         }
     } else {
         written.bytes = write_binary_palette(colours, variant, written);
+        const bool table = variant >= Variant::table_768 && variant <= Variant::table_772_transparent;
         if (variant == Variant::table_768 && all_text_bytes(written.bytes)) {
             written.certain = false;
             written.doubt = "a colour table of text bytes alone, which could be a text";
+            written.text_too = true;
+        } else if (!table && could_be_a_table(written.bytes)) {
+            written.certain = false;
+            written.doubt = "a RIFF palette as long as a colour table";
         }
     }
     return written;

@@ -91,6 +91,8 @@ struct Written {
     std::vector<Rgb> meant;  // the colours the file means, in order
     bool certain = true;     // whether its bytes tell those colours and no others
     std::string doubt;       // where not, why
+    // Its bytes are text alone, so a text reading may take them for the colours it reads.
+    bool text_too = false;
 };
 
 const char* variant_name(Variant variant);

@@ -84,16 +84,73 @@ std::string table(const Colours& colours, Variant variant) {
     return bytes;
 }
 
+bool starts_with(const std::string& bytes, const std::string& signature, std::size_t at = 0) {
+    return bytes.size() >= at + signature.size() && bytes.compare(at, signature.size(), signature) == 0;
+}
+
+unsigned byte(const std::string& bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+// Whether a table's first bytes are those of another kind of file, which its bytes may then be
+// as well: an image, an archive, a program or Photoshop's swatches.
+const char* other_kind_of_file(const std::string& bytes) {
+    using namespace std::string_literals;
+    static const std::string kSignatures[] = {
+        "\x89PNG\r\n\x1a\n", "GIF87a", "GIF89a", "\xff\xd8\xff", "II*\0"s, "MM\0*"s, "PK\x03\x04", "PK\x05\x06",
+        "\x1f\x8b", "7z\xbc\xaf\x27\x1c", "Rar!\x1a\x07", "\xfd" "7zXZ\0"s, "\x7f" "ELF", "\0asm"s,
+        "\xfe\xed\xfa\xce", "\xfe\xed\xfa\xcf", "\xce\xfa\xed\xfe", "\xcf\xfa\xed\xfe", "ASEF",
+    };
+    for (const std::string& signature : kSignatures) {
+        if (starts_with(bytes, signature)) {
+            return "a colour table whose first bytes are another kind of file's";
+        }
+    }
+    // A WebP image, or a RIFF palette whose sizes hold together.
+    const std::size_t riff_size = byte(bytes, 4) | byte(bytes, 5) << 8 | byte(bytes, 6) << 16 | byte(bytes, 7) << 24;
+    const std::size_t data_size = byte(bytes, 16) | byte(bytes, 17) << 8 | byte(bytes, 18) << 16 | byte(bytes, 19) << 24;
+    if (starts_with(bytes, "RIFF") &&
+        (starts_with(bytes, "WEBP", 8) || (starts_with(bytes, "PAL data", 8) && riff_size + 8 <= bytes.size() &&
+                                           data_size + 20 <= riff_size + 8))) {
+        return "a colour table whose first bytes are a RIFF file's";
+    }
+    // A bitmap's reserved fields are zero; a Windows program's MZ header points to its PE one.
+    if (starts_with(bytes, "BM") && (byte(bytes, 6) | byte(bytes, 7) | byte(bytes, 8) | byte(bytes, 9)) == 0) {
+        return "a colour table whose first bytes are a bitmap's";
+    }
+    const std::size_t pe = byte(bytes, 60) | byte(bytes, 61) << 8 | byte(bytes, 62) << 16 | byte(bytes, 63) << 24;
+    if (starts_with(bytes, "MZ") && starts_with(bytes, std::string("PE\0\0", 4), pe)) {
+        return "a colour table whose first bytes are a program's";
+    }
+    // Swatches: version 1 or 2, a count of colours of ten bytes each that fits the file, and
+    // the first one's colour space.
+    const unsigned version = byte(bytes, 0) << 8 | byte(bytes, 1);
+    const std::size_t count = byte(bytes, 2) << 8 | byte(bytes, 3);
+    const unsigned space = byte(bytes, 4) << 8 | byte(bytes, 5);
+    if ((version == 1 || version == 2) && 4 + 10 * count <= bytes.size() && space <= 15) {
+        return "a colour table whose first bytes are swatches'";
+    }
+    return nullptr;
+}
+
+std::string doubted_table(std::string bytes, Written& written) {
+    if (const char* doubt = other_kind_of_file(bytes)) {
+        written.certain = false;
+        written.doubt = doubt;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::string write_binary_palette(const Colours& colours, Variant variant, Written& written) {
     switch (variant) {
     case Variant::table_768:
         written.meant = filled_to_256(colours);
-        return table(written.meant, variant);
+        return doubted_table(table(written.meant, variant), written);
     case Variant::table_772:
     case Variant::table_772_transparent:
-        return table(colours, variant);
+        return doubted_table(table(colours, variant), written);
     case Variant::riff_as_written:
         // 256 entries, then four bytes of zeros that the data chunk counts.
         written.meant = filled_to_256(colours);
