@@ -9,18 +9,17 @@ namespace palette_formats {
 namespace {
 
 constexpr const char* kVariantNames[kVariants] = {
-    "gimp_as_saved",      "gimp_bare",          "gimp_comments",         "gimp_tabs",
-    "gimp_crlf",          "gimp_names",         "paint_net_as_saved",    "paint_net_lower",
-    "paint_net_comments", "hex_hash_upper",     "hex_hash_lower",        "hex_bare",
-    "hex_bare_lower",     "hex_0x",             "hex_0x_upper",          "hex_comments",
-    "table_768",          "table_772",          "table_772_transparent", "riff_as_written",
-    "riff_counted",       "riff_chunks_around", "riff_odd_chunks",       "riff_flags",
-    "riff_explicit",      "riff_explicit_reserved", "jasc_as_written",   "jasc_lower",
-    "jasc_run_together",  "jasc_commas",        "jasc_semicolons",       "jasc_alpha_255",
-    "jasc_index_first",   "jasc_no_count",         "jasc_no_version",
-    "jasc_wrong_count",   "jasc_no_header",     "jasc_comments",         "jasc_names",
-    "jasc_zero_padded",   "jasc_hexadecimal",   "jasc_cr",               "jasc_crlf_by_hand",
-    "jasc_ctrl_z",        "jasc_everything",
+    "gimp_as_saved", "gimp_bare", "gimp_comments", "gimp_tabs", "gimp_crlf", "gimp_names",
+    "paint_net_as_saved", "paint_net_lower", "paint_net_comments",
+    "hex_hash_upper", "hex_hash_lower", "hex_bare", "hex_bare_lower", "hex_0x", "hex_0x_upper",
+    "hex_comments",
+    "table_768", "table_772", "table_772_transparent",
+    "riff_as_written", "riff_counted", "riff_chunks_around", "riff_odd_chunks", "riff_flags", "riff_explicit",
+    "riff_explicit_reserved",
+    "jasc_as_written", "jasc_lower", "jasc_run_together", "jasc_commas", "jasc_semicolons", "jasc_alpha_255",
+    "jasc_index_first", "jasc_no_count", "jasc_no_version", "jasc_wrong_count", "jasc_no_header",
+    "jasc_comments", "jasc_names", "jasc_zero_padded", "jasc_hexadecimal", "jasc_cr", "jasc_crlf_by_hand",
+    "jasc_ctrl_z", "jasc_everything",
 };
 
 constexpr const char* kEncodingNames[kEncodings] = {
