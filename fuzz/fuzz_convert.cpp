@@ -315,9 +315,13 @@ void check_written_palette(const unsigned char* data, std::size_t size) {
         }
         return;
     }
+    const bool read_as_text = written.also_text && written_meant.source != ColourSource::adobe_table;
     if (!written.certain) {
-        require(plan == FixPlan::refused || (written.text_too && written_meant.source != ColourSource::adobe_table),
+        require(plan == FixPlan::refused || (plan == FixPlan::fixed && read_as_text),
                 "the fix refuses a written palette whose colours are not certain, or reads a text in it");
+        return;
+    }
+    if (plan == FixPlan::refused && written.also_text && written_why.reason == Refusal::ambiguous) {
         return;
     }
     require(plan == FixPlan::fixed, "the fix takes a written palette whose colours are certain");

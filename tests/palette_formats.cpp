@@ -55,13 +55,26 @@ bool is_text_byte(unsigned char byte) {
     return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
-bool all_text_bytes(const std::string& bytes) {
+// Whether every byte is a text byte, or, where `or_not_ascii`, a byte above 0x7F, which a
+// text's name or comment may hold.
+bool all_text_bytes(const std::string& bytes, bool or_not_ascii = false) {
     for (const char c : bytes) {
-        if (!is_text_byte(static_cast<unsigned char>(c))) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!is_text_byte(byte) && !(or_not_ascii && byte >= 0x80)) {
             return false;
         }
     }
     return true;
+}
+
+// Whether the bytes are those of a text, its names and comments in any encoding, then NUL or
+// Ctrl-Z bytes as padding, with white space among them or not.
+bool padded_text(const std::string& bytes) {
+    const std::size_t last = bytes.find_last_not_of(std::string("\0\x1a \t\r\n", 6));
+    const std::size_t text_end = last == std::string::npos ? 0 : last + 1;
+    const std::size_t padding = bytes.find_first_of(std::string("\0\x1a", 2));
+    return (padding == std::string::npos || padding >= text_end) &&
+           all_text_bytes(bytes.substr(0, text_end), true);
 }
 
 // Photoshop's table of 772 bytes ends with its count, 1 to 256, and its transparent entry, one
@@ -136,10 +149,12 @@ Written write_palette(const std::vector<Rgb>& colours, Variant variant, Encoding
     } else {
         written.bytes = write_binary_palette(colours, variant, written);
         const bool table = variant >= Variant::table_768 && variant <= Variant::table_772_transparent;
-        if (variant == Variant::table_768 && all_text_bytes(written.bytes)) {
+        // A table that could be a text, padded or not, with names or comments not in ASCII or
+        // not, may be one; one of text bytes alone is taken for a text, as a text it is.
+        written.also_text = table && padded_text(written.bytes);
+        if (table && all_text_bytes(written.bytes)) {
             written.certain = false;
             written.doubt = "a colour table of text bytes alone, which could be a text";
-            written.text_too = true;
         } else if (!table && could_be_a_table(written.bytes)) {
             written.certain = false;
             written.doubt = "a RIFF palette as long as a colour table";

@@ -122,12 +122,16 @@ const char* other_kind_of_file(const std::string& bytes) {
     if (starts_with(bytes, "MZ") && starts_with(bytes, std::string("PE\0\0", 4), pe)) {
         return "a colour table whose first bytes are a program's";
     }
-    // Swatches: version 1 or 2, a count of colours of ten bytes each that fits the file, and
-    // the first one's colour space.
+    // Swatches: version 1, a count of colours of ten bytes each, then the end or the same
+    // colours again in version 2; or version 2 alone, its colours named, so longer.
     const unsigned version = byte(bytes, 0) << 8 | byte(bytes, 1);
     const std::size_t count = byte(bytes, 2) << 8 | byte(bytes, 3);
     const unsigned space = byte(bytes, 4) << 8 | byte(bytes, 5);
-    if ((version == 1 || version == 2) && 4 + 10 * count <= bytes.size() && space <= 15) {
+    const std::size_t end = 4 + 10 * count;
+    const bool version_1 = version == 1 && (end == bytes.size() || (end + 4 <= bytes.size() && byte(bytes, end) == 0 &&
+                                                                    byte(bytes, end + 1) == 2 &&
+                                                                    bytes.compare(end + 2, 2, bytes, 2, 2) == 0));
+    if ((version_1 || (version == 2 && 4 + 14 * count <= bytes.size())) && space <= 15) {
         return "a colour table whose first bytes are swatches'";
     }
     return nullptr;
