@@ -303,6 +303,10 @@ void check_written_palette(const unsigned char* data, std::size_t size) {
     const pf::Written written = pf::write_palette(colours, variant, encoding);
     const auto* bytes = reinterpret_cast<const unsigned char*>(written.bytes.data());
     const FixPlan plan = plan_fix_of(bytes, written.bytes.size(), written_meant, written_why);
+    // A table whose bytes could be text may be a clean text palette too.
+    if (plan == FixPlan::nothing_to_fix && written.also_text) {
+        return;
+    }
     if (plan == FixPlan::nothing_to_fix) {
         begin_conversion(written_conversion);
         TextInput input = text_input_from_memory(bytes, written.bytes.size());

@@ -141,7 +141,11 @@ std::string fault_of(const pf::Written& written) {
     const FixPlan plan = plan_fix_of(bytes, written.bytes.size(), meant, why);
     char sentence[kFixSentenceRoom];
     std::string wrong;
-    // A file that huebridge already reads as meant needs no fix, certain or not.
+    // A file that huebridge already reads as meant needs no fix, certain or not; nor does a
+    // table that is a clean text palette too.
+    if (plan == FixPlan::nothing_to_fix && written.also_text) {
+        return "";
+    }
     if (plan == FixPlan::nothing_to_fix) {
         converts_to(written.bytes, written.meant, wrong);
         return wrong;

@@ -55,26 +55,41 @@ bool is_text_byte(unsigned char byte) {
     return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
-// Whether every byte is a text byte, or, where `or_not_ascii`, a byte above 0x7F, which a
-// text's name or comment may hold.
-bool all_text_bytes(const std::string& bytes, bool or_not_ascii = false) {
+bool all_text_bytes(const std::string& bytes) {
     for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (!is_text_byte(byte) && !(or_not_ascii && byte >= 0x80)) {
+        if (!is_text_byte(static_cast<unsigned char>(c))) {
             return false;
         }
     }
     return true;
 }
 
-// Whether the bytes are those of a text, its names and comments in any encoding, then NUL or
-// Ctrl-Z bytes as padding, with white space among them or not.
-bool padded_text(const std::string& bytes) {
-    const std::size_t last = bytes.find_last_not_of(std::string("\0\x1a \t\r\n", 6));
-    const std::size_t text_end = last == std::string::npos ? 0 : last + 1;
-    const std::size_t padding = bytes.find_first_of(std::string("\0\x1a", 2));
-    return (padding == std::string::npos || padding >= text_end) &&
-           all_text_bytes(bytes.substr(0, text_end), true);
+// Whether the bytes could be a text of `width` bytes to a character: characters that text
+// holds (white space, printable ones, any above 0x7F in a name or a comment), then NUL or
+// Ctrl-Z characters as padding, with white space among them or not.
+bool text_of_width(const std::string& bytes, std::size_t width, bool little_endian) {
+    if (bytes.size() % width != 0) {
+        return false;
+    }
+    bool padding = false;
+    for (std::size_t at = 0; at < bytes.size(); at += width) {
+        std::uint32_t c = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            c = c << 8 | static_cast<unsigned char>(bytes[at + (little_endian ? width - 1 - i : i)]);
+        }
+        const bool space = c == ' ' || (c >= '\t' && c <= '\r');
+        if (c == 0 || c == 0x1A) {
+            padding = true;
+        } else if ((padding && !space) || (!space && (c < 0x20 || c == 0x7F))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool could_be_text(const std::string& bytes) {
+    return text_of_width(bytes, 1, true) || text_of_width(bytes, 2, true) || text_of_width(bytes, 2, false) ||
+           text_of_width(bytes, 4, true) || text_of_width(bytes, 4, false);
 }
 
 // Photoshop's table of 772 bytes ends with its count, 1 to 256, and its transparent entry, one
@@ -149,9 +164,9 @@ Written write_palette(const std::vector<Rgb>& colours, Variant variant, Encoding
     } else {
         written.bytes = write_binary_palette(colours, variant, written);
         const bool table = variant >= Variant::table_768 && variant <= Variant::table_772_transparent;
-        // A table that could be a text, padded or not, with names or comments not in ASCII or
-        // not, may be one; one of text bytes alone is taken for a text, as a text it is.
-        written.also_text = table && padded_text(written.bytes);
+        // A table that could be a text, in any encoding, padded or not, may be one; one of text
+        // bytes alone is taken for a text, as a text it is.
+        written.also_text = table && could_be_text(written.bytes);
         if (table && all_text_bytes(written.bytes)) {
             written.certain = false;
             written.doubt = "a colour table of text bytes alone, which could be a text";

@@ -91,8 +91,9 @@ struct Written {
     std::vector<Rgb> meant;  // the colours the file means, in order
     bool certain = true;     // whether its bytes tell those colours and no others
     std::string doubt;       // where not, why
-    // Its bytes may read as a text palette too, so the fix may refuse them as ambiguous; where
-    // they are text alone, and so not certain, it may read the text in them instead.
+    // Its bytes may read as a text palette too, so the fix may refuse them as ambiguous, or the
+    // checker find a clean palette in them; where they are text alone, and so not certain, the
+    // fix may read the text in them instead.
     bool also_text = false;
 };
 
