@@ -87,8 +87,9 @@ bool text_of_width(const std::string& bytes, std::size_t width, bool little_endi
     return true;
 }
 
+// A text in any encoding, or one that the first bytes begin, which may hold a whole palette.
 bool could_be_text(const std::string& bytes) {
-    return text_of_width(bytes, 1, true) || text_of_width(bytes, 2, true) || text_of_width(bytes, 2, false) ||
+    return all_text_bytes(bytes.substr(0, 16)) || text_of_width(bytes, 1, true) || text_of_width(bytes, 2, true) || text_of_width(bytes, 2, false) ||
            text_of_width(bytes, 4, true) || text_of_width(bytes, 4, false);
 }
 
