@@ -92,7 +92,7 @@ std::vector<Drawn> draws() {
     std::vector<Drawn> lists;
     const Draw kinds[] = {Draw::any, Draw::printable, Draw::octal_digits, Draw::index_reds, Draw::opaque_reds};
     const char* const kind_names[] = {"any", "printable", "octal digits", "index reds", "opaque reds"};
-    const int fixed_counts[] = {1, 2, 3, 16, 85, 86, 255, 256};
+    const int fixed_counts[] = {1, 2, 3, 16, 85, 86, 186, 255, 256};
     for (int k = 0; k < 5; ++k) {
         std::vector<int> counts(std::begin(fixed_counts), std::end(fixed_counts));
         for (int i = 0; i < (kinds[k] == Draw::any ? 24 : 4); ++i) {
@@ -230,12 +230,13 @@ TEST(FormatsProperty, ColourTables) {
 TEST(FormatsProperty, RiffPalettes) {
     auto written = check_variants(Variant::riff_as_written, Variant::riff_explicit_reserved);
     EXPECT_GT(written["entries that are indexes into the system palette"], 0);
+    EXPECT_GT(written["a RIFF palette as long as a colour table"], 0);
 }
 
 TEST(FormatsProperty, JascPalByHand) {
     auto written = check_variants(Variant::jasc_as_written, Variant::jasc_everything);
     EXPECT_GT(written["zero-padded numbers that could be octal"], 0);
-    EXPECT_GT(written["four numbers whose first could be an index"], 0);
+    EXPECT_GT(written["four numbers whose first could be an index or an alpha"], 0);
     EXPECT_GT(written["as long as a colour table, with bytes that text does not hold"], 0);
 }
 

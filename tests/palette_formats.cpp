@@ -17,7 +17,7 @@ constexpr const char* kVariantNames[kVariants] = {
     "riff_as_written", "riff_counted", "riff_chunks_around", "riff_odd_chunks", "riff_flags", "riff_explicit",
     "riff_explicit_reserved",
     "jasc_as_written", "jasc_lower", "jasc_run_together", "jasc_commas", "jasc_semicolons", "jasc_alpha_255",
-    "jasc_index_first", "jasc_no_count", "jasc_no_version", "jasc_wrong_count", "jasc_no_header",
+    "jasc_alpha_first", "jasc_index_first", "jasc_no_count", "jasc_no_version", "jasc_wrong_count", "jasc_no_header",
     "jasc_comments", "jasc_names", "jasc_zero_padded", "jasc_hexadecimal", "jasc_cr", "jasc_crlf_by_hand",
     "jasc_ctrl_z", "jasc_everything",
 };

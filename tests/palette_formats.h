@@ -52,6 +52,7 @@ enum class Variant : unsigned char {
     jasc_commas,          // "R, G, B"
     jasc_semicolons,      // "R;G;B"
     jasc_alpha_255,       // "R G B 255"
+    jasc_alpha_first,     // "255 R G B"
     jasc_index_first,     // "I R G B", I counting up from 0
     jasc_no_count,        // the version, no count
     jasc_no_version,      // the count, no version

@@ -162,15 +162,17 @@ std::string hex_list(const Colours& colours, Variant variant) {
 }
 
 // Whether the first of four numbers could be other than red: an index, counting up by one
-// from 0 or 1.
+// from 0 or 1, or an alpha, 255 throughout as an opaque alpha first is written.
 bool first_could_be_other(const Colours& colours) {
     bool from_0 = true;
     bool from_1 = true;
+    bool opaque = true;
     for (std::size_t i = 0; i < colours.size(); ++i) {
         from_0 = from_0 && red(colours[i]) == static_cast<int>(i);
         from_1 = from_1 && red(colours[i]) == static_cast<int>(i + 1);
+        opaque = opaque && red(colours[i]) == 255;
     }
-    return from_0 || from_1;
+    return from_0 || from_1 || opaque;
 }
 
 // Zero-padded numbers read as decimal unless the file could be written in octal: some padded
@@ -236,6 +238,8 @@ std::string jasc_line(const Rgb& c, std::size_t i, Variant variant) {
         return format("%d;%d;%d\n", r, g, b);
     case Variant::jasc_alpha_255:
         return format("%d %d %d 255\n", r, g, b);
+    case Variant::jasc_alpha_first:
+        return format("255 %d %d %d\n", r, g, b);
     case Variant::jasc_index_first:
         return format("%d %d %d %d\n", static_cast<int>(i), r, g, b);
     case Variant::jasc_comments: {
@@ -272,10 +276,11 @@ std::string jasc(const Colours& colours, Variant variant, Written& written) {
         // As a record-based editor pads the last record.
         text += std::string(128 - text.size() % 128, '\x1A');
     }
-    const bool four = variant == Variant::jasc_alpha_255 || variant == Variant::jasc_index_first;
+    const bool four = variant == Variant::jasc_alpha_255 || variant == Variant::jasc_alpha_first ||
+                      variant == Variant::jasc_index_first;
     if (four && (variant != Variant::jasc_alpha_255 || first_could_be_other(colours))) {
         written.certain = false;
-        written.doubt = "four numbers whose first could be an index";
+        written.doubt = "four numbers whose first could be an index or an alpha";
     }
     if (variant == Variant::jasc_zero_padded && octal_doubt(colours)) {
         written.certain = false;
