@@ -2,12 +2,14 @@
 // whichever way the bytes reach the reader, however often they are converted, and whichever
 // fast paths read them: each path reads what the rules alone read.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/conversion_driver.h"
 #include "core/fast_paths/fast_paths.h"
@@ -15,6 +17,8 @@
 #include "fixes/fix_diff.h"
 #include "fixes/fixed_text.h"
 #include "fixes/file_check.h"
+#include "fix_support.h"
+#include "palette_formats.h"
 
 namespace {
 
@@ -268,6 +272,62 @@ void check_fix(const unsigned char* data, std::size_t size) {
                    DiffOutput{&buffer, write_to_buffer});
 }
 
+Conversion written_conversion;
+MeantColours written_meant;
+Refused written_why;
+
+// The fix of a palette that the input writes: its first byte picks the variant, its second the
+// encoding of a text, its third the count of colours less one, and the bytes after them, over
+// again as often as needed, the colours. Where the variant's bytes tell its colours, the fix
+// gives exactly those, or finds nothing to fix in a file that converts to them; where they do
+// not, it refuses.
+void check_written_palette(const unsigned char* data, std::size_t size) {
+    namespace pf = palette_formats;
+    if (size < 4) {
+        return;
+    }
+    const auto variant = static_cast<pf::Variant>(data[0] % pf::kVariants);
+    const auto encoding = pf::is_text(variant) ? static_cast<pf::Encoding>(data[1] % pf::kEncodings)
+                                               : pf::Encoding::as_written;
+    std::vector<pf::Rgb> colours(std::size_t{1} + data[2]);
+    for (std::size_t i = 0; i < 3 * colours.size(); ++i) {
+        colours[i / 3][i % 3] = data[3 + i % (size - 3)];
+    }
+    const pf::Written written = pf::write_palette(colours, variant, encoding);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(written.bytes.data());
+    const FixPlan plan = plan_fix_of(bytes, written.bytes.size(), written_meant, written_why);
+    // A table whose bytes could be text may be a clean text palette too.
+    if (plan == FixPlan::nothing_to_fix && written.also_text) {
+        return;
+    }
+    if (plan == FixPlan::nothing_to_fix) {
+        begin_conversion(written_conversion);
+        TextInput input = text_input_from_memory(bytes, written.bytes.size());
+        convert(written_conversion, input);
+        for (int i = 0; i < kPaletteEntries; ++i) {
+            const unsigned char* const entry = entry_bytes(written_conversion.palette, i);
+            const pf::Rgb& colour = written.meant[std::min(static_cast<std::size_t>(i), written.meant.size() - 1)];
+            require(entry[0] == colour[0] && entry[1] == colour[1] && entry[2] == colour[2],
+                    "a written palette with nothing to fix converts to its colours");
+        }
+        return;
+    }
+    const bool read_as_text = written.also_text && written_meant.source != ColourSource::adobe_table;
+    if (!written.certain) {
+        require(plan == FixPlan::refused || (plan == FixPlan::fixed && read_as_text),
+                "the fix refuses a written palette whose colours are not certain, or reads a text in it");
+        return;
+    }
+    require(plan == FixPlan::fixed, "the fix takes a written palette whose colours are certain");
+    require(static_cast<std::size_t>(written_meant.count) == written.meant.size(),
+            "the fix of a written palette gives as many colours as it holds");
+    for (int i = 0; i < written_meant.count; ++i) {
+        const pf::Rgb& colour = written.meant[static_cast<std::size_t>(i)];
+        require(std::equal(colour.begin(), colour.end(), written_meant.rgb[i]),
+                "the fix of a written palette gives its colours, in order");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -329,5 +389,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the fix does not depend on how the file is cut into pieces");
     }
     check_fix(data, size);
+    check_written_palette(data, size);
     return 0;
 }

@@ -60,6 +60,9 @@ std::vector<KindCase> kind_cases() {
         {"a colour table with its count", sized("\x01\x02\x03", 772, 'a'), FileKind::adobe_table},
         {"a control byte late in it", sized("abc", 767, ' ') + "\x7f", FileKind::adobe_table},
         {"768 bytes of printable text", sized(kJasc, 768, ' '), FileKind::jasc_text},
+        {"768 bright bytes and no line", std::string(768, '\xc8'), FileKind::adobe_table},
+        {"768 bytes of UTF-8 text with a name", sized("JASC-PAL\n0100\n1\n1 2 3 caf\xc3\xa9\n", 768, ' '),
+         FileKind::jasc_text},
         {"768 bytes of text and NUL padding", sized(kJasc, 768, '\0'), FileKind::jasc_text},
         {"769 bytes are no table", sized("\x01\x02\x03", 769, 'a'), FileKind::jasc_text},
         {"767 bytes are no table", sized("\x01\x02\x03", 767, 'a'), FileKind::jasc_text},
@@ -102,7 +105,12 @@ std::vector<KindCase> kind_cases() {
         {"MZ whose header would lie past 64 KiB", sized("MZ", 60, '\0') + "\x40\0\x01\0PE\0\0"s, FileKind::jasc_text},
         {"MZ that points to no PE header", sized("MZ", 60, '\0') + "\x40\0\0\0NE\0\0"s, FileKind::jasc_text},
         {"Adobe swatch exchange", "ASEF\0\x01\0\0"s, FileKind::adobe_swatch_exchange},
-        {"Adobe swatches", "\0\x01\0\x02\0\0\xff\xff"s, FileKind::adobe_swatches},
+        {"Adobe swatches", "\0\x01\0\x02\0\0\xff\xff"s + std::string(16, '\0'), FileKind::adobe_swatches},
+        {"Adobe swatches, then the same in version 2", "\0\x01\0\x01\0\0\xff\xff"s + std::string(6, '\0') +
+         "\0\x02\0\x01"s + std::string(30, 'a'), FileKind::adobe_swatches},
+        {"a table that begins as swatches", "\0\x01\0\x01\0\0"s + std::string(762, '\x01'), FileKind::adobe_table},
+        {"swatches whose count runs past the file", "\0\x01\x55\x55\0\0\xff\xff"s + std::string(760, '\x01'),
+         FileKind::adobe_table},
         {"a mark comes before the marks of binary formats", "\xef\xbb\xbf" "GIF89a"s, FileKind::jasc_text,
          E::utf8_byte_order_mark, 3},
     };

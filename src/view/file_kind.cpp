@@ -116,6 +116,22 @@ bool executable(const Head& head) {
     return head.bytes[62] == 0 && head.bytes[63] == 0 && pe + 4 <= head.size && head.holds_bytes("PE\0\0", pe);
 }
 
+// Adobe's swatches, all big-endian: version 1, a count of colours of ten bytes each, then the
+// end or the same colours again in version 2; or version 2 alone, its colours named, so longer.
+// Each colour starts with its colour space, 0 to 15.
+bool adobe_swatches(const Head& head) {
+    if (head.size < 6 || head.bytes[0] != 0 || head.bytes[4] != 0 || head.bytes[5] > 15) {
+        return false;
+    }
+    const std::size_t count = std::size_t{head.bytes[2]} << 8 | head.bytes[3];
+    const std::size_t end = 4 + 10 * count;
+    if (head.bytes[1] == 1) {
+        return end == head.size || (end + 4 <= head.size && head.bytes[end] == 0 && head.bytes[end + 1] == 2 &&
+                                    head.bytes[end + 2] == head.bytes[2] && head.bytes[end + 3] == head.bytes[3]);
+    }
+    return head.bytes[1] == 2 && 4 + 14 * count <= head.size;
+}
+
 // The kinds that binary files show in their first bytes.
 bool binary_kind(const Head& head, FileKind& kind) {
     if (head.holds("\x89PNG\r\n\x1a\n")) {
@@ -143,9 +159,7 @@ bool binary_kind(const Head& head, FileKind& kind) {
         kind = FileKind::riff_palette;
     } else if (head.holds("ASEF")) {
         kind = FileKind::adobe_swatch_exchange;
-    } else if (head.size >= 6 && head.bytes[0] == 0 && (head.bytes[1] == 1 || head.bytes[1] == 2) && head.bytes[4] == 0 &&
-               head.bytes[5] <= 15) {
-        // A version of 1 or 2, a count, then the first colour's colour space, all big-endian.
+    } else if (adobe_swatches(head)) {
         kind = FileKind::adobe_swatches;
     } else {
         return false;
@@ -153,28 +167,32 @@ bool binary_kind(const Head& head, FileKind& kind) {
     return true;
 }
 
-// 256 colours of three bytes, with a count and a transparent index after them or not; any
-// bytes make one, so only a byte that text never holds, before any padding that ends the
-// text, tells it from a text of that size.
+// 256 colours of three bytes, with a count and a transparent index after them or not. Any bytes
+// make one, so only what a text never has tells it from a text of that size: a control byte
+// before any padding that ends the text, or bytes above 0x7F with no line end among them.
 bool colour_table(const FileView& view) {
     if (!holds_whole_file(view) || (view.size != 768 && view.size != 772)) {
         return false;
     }
     std::size_t last_text = 0;
     bool any_text = false;
+    bool line_end = false;
+    bool high = false;
     for (std::size_t i = 0; i < view.size; ++i) {
         const unsigned char byte = view.bytes[i];
         if (!is_padding(byte) && !is_white_space(byte)) {
             last_text = i;
             any_text = true;
         }
+        line_end = line_end || byte == '\n' || byte == '\r';
+        high = high || byte >= 0x80;
     }
     for (std::size_t i = 0; i < view.size; ++i) {
         if (is_control_byte(view.bytes[i]) && !(view.bytes[i] == 0 && any_text && i > last_text)) {
             return true;
         }
     }
-    return false;
+    return high && !line_end;
 }
 
 bool is_blank_line(const Line& line) {
