@@ -56,32 +56,82 @@ const HueBridge = (() => {
       return { palette, entries, findings, summary: text(module.summary()), bytesRead: module.bytes_read() };
     }
 
+    // The module holds one file at a time: from begin() until the last of its results is read
+    // no other file reaches it, so each conversion waits for the one before to let go.
+    let holder = Promise.resolve();
+
     // `pieces` is an async iterable of Uint8Array. Stops taking pieces, and closes the
     // iterable, as soon as the palette and its findings are complete, or when anything fails on
-    // the way. `bytesRead` counts the bytes the conversion read, up to where the reading
-    // stopped; `bytesFetched` those taken from the file, which the findings may look past that.
-    async function convert(pieces) {
-      module.begin();
+    // the way, or once `signal` aborts. `bytesRead` counts the bytes the conversion read, up to
+    // where the reading stopped; `bytesFetched` those taken from the file, which the findings
+    // may look past that. Where `fixOf` names the file, its fix is planned too, from the first
+    // bytes of the pieces as they passed, so that the file is never read a second time. Every
+    // result is read from the module before anything else can begin another file.
+    async function convert(pieces, { signal, fixOf } = {}) {
+      const before = holder;
+      let release;
+      holder = new Promise((resolve) => { release = resolve; });
       const iterator = pieces[Symbol.asyncIterator]();
       let ended = false;
       let bytesFetched = 0;
+      const head = fixOf === undefined ? null : kept(fixBytes());
       try {
+        await before;
+        signal?.throwIfAborted();
+        module.begin();
         for (let complete = false; !complete;) {
           const { value, done } = await iterator.next();
+          signal?.throwIfAborted();
           if (done) {
             ended = true;
             push(new Uint8Array(0), true);
             break;
           }
           bytesFetched += value.length;
+          head?.keep(value);
           complete = push(value, false);
         }
+        const converted = { ...result(), bytesFetched, fix: null };
+        if (head && fixCalledFor()) {
+          // The findings may be decided before the fix has all the bytes it reads.
+          while (!ended && !head.full()) {
+            const { value, done } = await iterator.next();
+            signal?.throwIfAborted();
+            ended = done;
+            if (!done) {
+              converted.bytesFetched += value.length;
+              head.keep(value);
+            }
+          }
+          converted.fix = fix(head.bytes(), fixOf);
+        }
+        return converted;
       } finally {
+        release();
         if (!ended && typeof iterator.return === 'function') {
           await iterator.return();
         }
       }
-      return { ...result(), bytesFetched };
+    }
+
+    // A copy of the first `most` bytes of the pieces that pass, for the fix.
+    function kept(most) {
+      let bytes = new Uint8Array(0);
+      let length = 0;
+      return {
+        keep(piece) {
+          const taken = Math.min(piece.length, most - length);
+          if (length + taken > bytes.length) {
+            const grown = new Uint8Array(Math.min(most, Math.max(2 * bytes.length, length + taken, 4096)));
+            grown.set(bytes.subarray(0, length));
+            bytes = grown;
+          }
+          bytes.set(piece.subarray(0, taken), length);
+          length += taken;
+        },
+        full: () => length === most,
+        bytes: () => bytes.subarray(0, length),
+      };
     }
 
     // The fix of the file just converted, from `bytes`, its first fixBytes() bytes (all of
@@ -128,18 +178,26 @@ const HueBridge = (() => {
 
     // How many of a file's first bytes its fix reads: one more than the most it takes, so that a
     // larger file is known to be larger.
-    const fixBytes = () => unsigned(module.most_fix_bytes()) + 1;
+    function fixBytes() {
+      return unsigned(module.most_fix_bytes()) + 1;
+    }
 
-    // Whether the file just converted calls for a fix, so that its bytes are worth reading again.
-    const fixCalledFor = () => module.fix_called_for() !== 0;
+    // Whether the file just converted calls for a fix.
+    function fixCalledFor() {
+      return module.fix_called_for() !== 0;
+    }
 
     // The module's memory in bytes: itself and room for the largest piece.
     const memorySize = () => module.memory.buffer.byteLength;
 
-    return { convert, fix, fixBytes, fixCalledFor, memorySize };
+    return { convert, memorySize };
   }
 
   const changed = () => Object.assign(new Error('the file changed while it was read'), { changed: true });
+
+  // How many of a file's first bytes are read again once its stream is done, to be compared
+  // with those read first: as many as most palettes have in all.
+  const kChecked = 64 << 10;
 
   // The pieces of a Blob or File as it streams in, each a whole `pieceSize` but the last. Each
   // piece is read into the same buffer, which the consumer has copied before it asks for the
@@ -147,10 +205,10 @@ const HueBridge = (() => {
   // its piece to fill, so that Chromium is asked as seldom as it can be, in a hidden tab as in
   // a visible one (a read answered with whatever has arrived leaves it a buffer to collect for
   // each 64 KiB or so). `size` is the file's size as it was chosen: a stream that ends short of
-  // it or runs past it, or a file that the browser no longer reads as the one chosen, changed
-  // while it was read, and the bytes are not the file's. The stream is cancelled however the
-  // reading ends; once `signal` aborts, a read still pending is given up, even one that would
-  // never settle.
+  // it or runs past it, a read that fails once the file has given bytes, or a file whose first
+  // bytes are no longer those it gave, changed while it was read, and the bytes are not the
+  // file's. The stream is cancelled however the reading ends; once `signal` aborts, a read still
+  // pending is given up, even one that would never settle.
   async function* pieces(blob, pieceSize = 1 << 20, signal = undefined, size = blob.size) {
     const stream = blob.stream();
     let reader;
@@ -174,19 +232,31 @@ const HueBridge = (() => {
     });
     let buffer = new ArrayBuffer(pieceSize);
     let read = 0;
+    const first = new Uint8Array(Math.min(kChecked, size));
     let failed = false;
     try {
       for (;;) {
         signal?.throwIfAborted();
         const next = filling
           ? reader.read(new Uint8Array(buffer, 0, pieceSize), { min: pieceSize }) : reader.read();
-        const { value, done } = await settled(next);
+        let value;
+        let done;
+        try {
+          ({ value, done } = await settled(next));
+        } catch (error) {
+          // A file that has given bytes and then cannot be read went while it was read.
+          throw read > 0 && !signal?.aborted ? changed() : error;
+        }
         // The last piece may come with the end, when the stream closes before it is whole.
+        const at = read;
         read += value?.length ?? 0;
         if (read > size || (done && read !== size)) {
           throw changed();
         }
         if (value?.length > 0) {
+          if (at < first.length) {
+            first.set(value.subarray(0, first.length - at), at);
+          }
           yield value;
           buffer = value.buffer;
         }
@@ -200,14 +270,26 @@ const HueBridge = (() => {
     } finally {
       if (!signal?.aborted) {
         await reader.cancel().catch(() => {});
-        // A stream, once open, reads on whatever is done to the file and ends at the length the
-        // file had then; so the file is asked for again as it is now, where the consumer stopped
-        // early too. Chromium refuses a file whose size or time changed since it was chosen,
-        // which is how a file grown or written over is told.
-        if (!failed && await blob.slice(0, 1).arrayBuffer().then(() => false, () => true)) {
+        // A stream, once open, may read on whatever is done to the file; so the file is asked
+        // for again as it is now, where the consumer stopped early too. Chromium refuses a file
+        // whose size or time changed since it was chosen, which is how it tells a file grown or
+        // written over; Firefox reads the file as it is now, whose first bytes then differ from
+        // those read first where it was written over there.
+        if (!failed && !signal?.aborted && !await sameBytes(blob, first.subarray(0, Math.min(read, first.length)))) {
           throw changed();
         }
       }
+    }
+  }
+
+  // Whether the first bytes of `blob`, read now, are `bytes`; a file that can no longer be read
+  // is not. One byte at least is asked for, so that a file read from its start is always asked.
+  async function sameBytes(blob, bytes) {
+    try {
+      const now = new Uint8Array(await blob.slice(0, Math.max(bytes.length, 1)).arrayBuffer());
+      return now.length >= bytes.length && bytes.every((byte, i) => byte === now[i]);
+    } catch {
+      return false;
     }
   }
 

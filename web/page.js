@@ -194,6 +194,7 @@
     } catch {
       return;
     }
+    // Every wait below may end after a later choice has begun: each checks whose choice it is.
     const done = [];
     const failed = [];
     const told = which(names);
@@ -202,8 +203,12 @@
         return;
       }
       try {
-        const result = await converter.convert(PageReading.pieces(one, signal, progress(i, taken.length, one.file)));
-        result.fix = await PageFixes.of(converter, one.file);
+        const result = await converter.convert(PageReading.pieces(one, signal, progress(i, taken.length, one.file)),
+          { signal, fixOf: one.file.name });
+        // A later choice may have come while the file was read: it owns the page now.
+        if (signal.aborted) {
+          return;
+        }
         const item = listConverted(one.file.name, result, told[i]);
         done.push({ name: one.file.name, result, item });
       } catch (error) {
@@ -214,6 +219,9 @@
         failed.push(message);
         listFailed(message);
       }
+    }
+    if (signal.aborted) {
+      return;
     }
     say($('progress'));
 

@@ -1,17 +1,7 @@
 // The page's fixes: where a file's findings have a fix, what it does, the fix and its RIFF
 // palette to download, and its colours on request; where they have none, why. The fix itself is
-// the module's, as the checker's is.
+// the module's, as the checker's is, planned as the file is converted (HueBridge's convert).
 const PageFixes = (() => {
-  // The fix of a file just converted, or null where its findings call for none. Its first bytes
-  // are read again for it, as many as the fix takes.
-  async function of(converter, file) {
-    if (!converter.fixCalledFor()) {
-      return null;
-    }
-    const bytes = new Uint8Array(await file.slice(0, converter.fixBytes()).arrayBuffer());
-    return converter.fix(bytes, file.name);
-  }
-
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
 
   // Offers `data` in `anchor` under `name`, shortened as Chromium would take it.
@@ -33,7 +23,8 @@ const PageFixes = (() => {
     part.hidden = false;
     const said = part.querySelector('.fix-said');
     if (!fix.fixed) {
-      said.textContent = `Not fixed: ${fix.sentence}.`;
+      // The line the refusal concerns, as the checker says it; none where it concerns no line.
+      said.textContent = `Not fixed: ${fix.line > 0 ? `line ${fix.line}: ` : ''}${fix.sentence}.`;
       part.querySelectorAll('.fix-get, .fix-pick').forEach((line) => line.remove());
       return;
     }
@@ -53,5 +44,5 @@ const PageFixes = (() => {
   const zipped = (done) => done.filter(({ result }) => result.fix?.fixed)
     .map(({ result }) => ({ name: `${result.fix.name}.ms`, palette: result.fix.palette }));
 
-  return { of, show, zipped };
+  return { show, zipped };
 })();

@@ -25,7 +25,8 @@ test.after(async () => {
 });
 
 // The table: for each fixture, "fixed: SENTENCE" and its colours ("... N more" repeats the one
-// before), "refused: LINE: SENTENCE", or "clean".
+// before), "refused: LINE: SENTENCE" (shown with its line where it has one, as the checker
+// shows it), or "clean".
 function fixesTable() {
   const folder = environment('HUEBRIDGE_FIXES');
   const cases = [];
@@ -41,7 +42,8 @@ function fixesTable() {
     } else if (line.startsWith('fixed: ')) {
       c.fixed = line.slice(7);
     } else if (line.startsWith('refused: ')) {
-      c.refused = line.slice(line.indexOf(': ', 9) + 2);
+      const place = Number.parseInt(line.slice(9), 10);
+      c.refused = `${place > 0 ? `line ${place}: ` : ''}${line.slice(line.indexOf(': ', 9) + 2)}`;
     } else if (line.startsWith('... ')) {
       c.colours.push(...Array(Number.parseInt(line.slice(4), 10)).fill(c.colours.at(-1)));
     } else {
