@@ -274,20 +274,23 @@ const HueBridge = (() => {
         // for again as it is now, where the consumer stopped early too. Chromium refuses a file
         // whose size or time changed since it was chosen, which is how it tells a file grown or
         // written over; Firefox reads the file as it is now, whose first bytes then differ from
-        // those read first where it was written over there.
-        if (!failed && !signal?.aborted && !await sameBytes(blob, first.subarray(0, Math.min(read, first.length)))) {
+        // those read first where they were written over.
+        if (!failed && !signal?.aborted && !await sameBytes(blob, first.subarray(0, Math.min(read, first.length)), size)) {
           throw changed();
         }
       }
     }
   }
 
-  // Whether the first bytes of `blob`, read now, are `bytes`; a file that can no longer be read
-  // is not. One byte at least is asked for, so that a file read from its start is always asked.
-  async function sameBytes(blob, bytes) {
+  // Whether `blob`, read now, begins with `bytes`; a file that can no longer be read does not.
+  // A file no larger than kChecked is read whole, and must still be `size` bytes: Firefox's
+  // slice ends where the file ended when it was chosen, but a read of the whole File reads it as
+  // it is now, so a file grown once its stream ended is told that way.
+  async function sameBytes(blob, bytes, size) {
     try {
-      const now = new Uint8Array(await blob.slice(0, Math.max(bytes.length, 1)).arrayBuffer());
-      return now.length >= bytes.length && bytes.every((byte, i) => byte === now[i]);
+      const now = new Uint8Array(size <= kChecked
+        ? await new Response(blob).arrayBuffer() : await blob.slice(0, bytes.length).arrayBuffer());
+      return (size > kChecked || now.length === size) && now.length >= bytes.length && bytes.every((byte, i) => byte === now[i]);
     } catch {
       return false;
     }
