@@ -1,4 +1,4 @@
-// The page's fixes in headless Chromium, over the table of palettes that the native tests read,
+// The page's fixes in headless Chromium and Firefox, over the table of palettes that the native tests read,
 // tests/fixes/cases.txt: a file with a fix says what it does and offers the fix, whose text is
 // the palette of the colours meant as Paint Shop Pro writes it, and its RIFF palette, the bytes
 // the command line makes of that text; a file whose findings have no fix says why; a clean one
