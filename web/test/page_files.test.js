@@ -131,6 +131,28 @@ test('a file that changes while it is read gives no result, only the sentence th
     await session.choose(file);
     assert.equal((await session.shown()).status, 'The file longer.pal changed while it was read; choose it again.');
   });
+  await t.test('a stream that fails once it has given bytes', async () => {
+    const file = sparse('failing.pal', 4096);
+    await session.page.evaluate(() => {
+      const stream = File.prototype.stream;
+      File.prototype.stream = function () {
+        if (this.name !== 'failing.pal') {
+          return stream.call(this);
+        }
+        let given = false;
+        return new ReadableStream({ pull: (controller) => {
+          if (given) {
+            controller.error(new DOMException('The file could not be read.', 'NotReadableError'));
+          } else {
+            given = true;
+            controller.enqueue(new Uint8Array(1024));
+          }
+        } });
+      };
+    });
+    await session.choose(file);
+    assert.equal((await session.shown()).status, 'The file failing.pal changed while it was read; choose it again.');
+  });
   assert.deepEqual(session.problems, []);
 });
 
