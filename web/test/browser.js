@@ -136,26 +136,23 @@ async function openSession(file, extra = []) {
   }
 
   // In Firefox, a download has begun once a file is in the folder, and is done once only one
-  // file is, not a .part file, and its size holds still.
+  // is and it is not a .part file: Firefox writes the bytes to NAME.part beside an empty NAME,
+  // then moves the one over the other.
   function watch(resolve) {
-    let last = -1;
     const look = () => {
       const names = fs.readdirSync(directory);
       if (names.length > 0) {
         downloads.began = true;
       }
       if (names.length === 1 && !names[0].endsWith('.part')) {
-        const { size } = fs.statSync(path.join(directory, names[0]));
-        if (size === last) {
-          resolve('completed');
-          return;
-        }
-        last = size;
+        resolve('completed');
+        return;
       }
-      setTimeout(look, 50).unref();
+      setTimeout(look, 10).unref();
     };
     look();
   }
+
   const runCount = () => page.evaluate(() => Number(document.body.dataset.run || 0));
   const waitForRun = (before, timeout = 30000) =>
     page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout }, before);

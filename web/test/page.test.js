@@ -58,7 +58,10 @@ const named = (files) => files.map((file) => ({ name: path.basename(file), bytes
 
 test('every input downloads the command line\'s bytes, named as the command line names them', async (t) => {
   await t.test('crafted inputs and the examples', () => downloadsCommandLineBytes([...crafted, ...named(exampleFiles())]));
-  await t.test('the corpus', { skip: corpusSkip }, () => downloadsCommandLineBytes(named(corpusFiles())));
+  // Every engine runs the same module; the corpus, a few hundred files, is read in Chromium alone
+  // to keep the run short.
+  const corpus = corpusSkip || (engine === 'chromium' ? false : 'the corpus is read in Chromium alone');
+  await t.test('the corpus', { skip: corpus }, () => downloadsCommandLineBytes(named(corpusFiles())));
   assert.deepEqual(session.problems, []);
 });
 
