@@ -56,22 +56,32 @@ const HueBridge = (() => {
       return { palette, entries, findings, summary: text(module.summary()), bytesRead: module.bytes_read() };
     }
 
+    // The module holds one file at a time: from begin() until the last of its results is read
+    // no other file reaches it, so each check waits for the one before to let go.
+    let holder = Promise.resolve();
+
     // Checks a file as huebridge-check does, and converts it as huebridge does: `pieces` is an
     // async iterable of Uint8Array, and `name` the file's name, for its fix's. Stops taking
     // pieces, and closes the iterable, as soon as the palette, its findings and its fix are
-    // decided, or when anything fails on the way; the module keeps what the fix needs of the
-    // file, so nothing is read twice. Everything is read out of the module before this returns,
-    // so that no later file's check can reach it. `bytesRead` counts the bytes the conversion
+    // decided, when anything fails on the way, or once `signal` aborts; the module keeps what the
+    // fix needs of the file, so nothing is read twice. Every result is read out of the module
+    // before anything else can begin another file. `bytesRead` counts the bytes the conversion
     // read, up to where the reading stopped; `bytesFetched` those taken from the file, which the
     // findings and the fix may look past that.
-    async function check(pieces, name = '') {
-      module.begin();
+    async function check(pieces, { signal, name = '' } = {}) {
+      const before = holder;
+      let release;
+      holder = new Promise((resolve) => { release = resolve; });
       const iterator = pieces[Symbol.asyncIterator]();
       let ended = false;
       let bytesFetched = 0;
       try {
+        await before;
+        signal?.throwIfAborted();
+        module.begin();
         for (let complete = false; !complete;) {
           const { value, done } = await iterator.next();
+          signal?.throwIfAborted();
           if (done) {
             ended = true;
             push(new Uint8Array(0), true);
@@ -80,12 +90,13 @@ const HueBridge = (() => {
           bytesFetched += value.length;
           complete = push(value, false);
         }
+        return { ...result(), fix: fix(name), bytesFetched };
       } finally {
+        release();
         if (!ended && typeof iterator.return === 'function') {
           await iterator.return();
         }
       }
-      return { ...result(), fix: fix(name), bytesFetched };
     }
 
     // The fix of the file just checked: null where it needs none; otherwise what it does or why
@@ -124,7 +135,8 @@ const HueBridge = (() => {
       return new TextDecoder().decode(new Uint8Array(module.memory.buffer, named, unsigned(module.text_length())));
     }
 
-    // The module's memory in bytes: itself and room for the largest piece.
+    // The module's memory in bytes: itself, the first MiB of the file its view keeps, and room
+    // for the largest piece.
     const memorySize = () => module.memory.buffer.byteLength;
 
     return { check, memorySize };
@@ -132,16 +144,20 @@ const HueBridge = (() => {
 
   const changed = () => Object.assign(new Error('the file changed while it was read'), { changed: true });
 
+  // How many of a file's first bytes are read again once its stream is done, to be compared
+  // with those read first: as many as most palettes have in all.
+  const kChecked = 64 << 10;
+
   // The pieces of a Blob or File as it streams in, each a whole `pieceSize` but the last. Each
   // piece is read into the same buffer, which the consumer has copied before it asks for the
   // next, so a file of any size costs the page one piece of memory; and each read waits for
   // its piece to fill, so that Chromium is asked as seldom as it can be, in a hidden tab as in
   // a visible one (a read answered with whatever has arrived leaves it a buffer to collect for
   // each 64 KiB or so). `size` is the file's size as it was chosen: a stream that ends short of
-  // it or runs past it, or a file that the browser no longer reads as the one chosen, changed
-  // while it was read, and the bytes are not the file's. The stream is cancelled however the
-  // reading ends; once `signal` aborts, a read still pending is given up, even one that would
-  // never settle.
+  // it or runs past it, a read that fails once the file has given bytes, or a file whose first
+  // bytes are no longer those it gave, changed while it was read, and the bytes are not the
+  // file's. The stream is cancelled however the reading ends; once `signal` aborts, a read still
+  // pending is given up, even one that would never settle.
   async function* pieces(blob, pieceSize = 1 << 20, signal = undefined, size = blob.size) {
     const stream = blob.stream();
     let reader;
@@ -165,19 +181,31 @@ const HueBridge = (() => {
     });
     let buffer = new ArrayBuffer(pieceSize);
     let read = 0;
+    const first = new Uint8Array(Math.min(kChecked, size));
     let failed = false;
     try {
       for (;;) {
         signal?.throwIfAborted();
         const next = filling
           ? reader.read(new Uint8Array(buffer, 0, pieceSize), { min: pieceSize }) : reader.read();
-        const { value, done } = await settled(next);
+        let value;
+        let done;
+        try {
+          ({ value, done } = await settled(next));
+        } catch (error) {
+          // A file that has given bytes and then cannot be read went while it was read.
+          throw read > 0 && !signal?.aborted ? changed() : error;
+        }
         // The last piece may come with the end, when the stream closes before it is whole.
+        const at = read;
         read += value?.length ?? 0;
         if (read > size || (done && read !== size)) {
           throw changed();
         }
         if (value?.length > 0) {
+          if (at < first.length) {
+            first.set(value.subarray(0, first.length - at), at);
+          }
           yield value;
           buffer = value.buffer;
         }
@@ -191,14 +219,29 @@ const HueBridge = (() => {
     } finally {
       if (!signal?.aborted) {
         await reader.cancel().catch(() => {});
-        // A stream, once open, reads on whatever is done to the file and ends at the length the
-        // file had then; so the file is asked for again as it is now, where the consumer stopped
-        // early too. Chromium refuses a file whose size or time changed since it was chosen,
-        // which is how a file grown or written over is told.
-        if (!failed && await blob.slice(0, 1).arrayBuffer().then(() => false, () => true)) {
+        // A stream, once open, may read on whatever is done to the file; so the file is asked
+        // for again as it is now, where the consumer stopped early too. Chromium refuses a file
+        // whose size or time changed since it was chosen, which is how it tells a file grown or
+        // written over; Firefox reads the file as it is now, whose first bytes then differ from
+        // those read first where they were written over.
+        if (!failed && !signal?.aborted && !await sameBytes(blob, first.subarray(0, Math.min(read, first.length)), size)) {
           throw changed();
         }
       }
+    }
+  }
+
+  // Whether `blob`, read now, begins with `bytes`; a file that can no longer be read does not.
+  // A file no larger than kChecked is read whole, and must still be `size` bytes: Firefox's
+  // slice ends where the file ended when it was chosen, but a read of the whole File reads it as
+  // it is now, so a file grown once its stream ended is told that way.
+  async function sameBytes(blob, bytes, size) {
+    try {
+      const now = new Uint8Array(size <= kChecked
+        ? await new Response(blob).arrayBuffer() : await blob.slice(0, bytes.length).arrayBuffer());
+      return (size > kChecked || now.length === size) && now.length >= bytes.length && bytes.every((byte, i) => byte === now[i]);
+    } catch {
+      return false;
     }
   }
 

@@ -194,6 +194,7 @@
     } catch {
       return;
     }
+    // Every wait below may end after a later choice has begun: each checks whose choice it is.
     const done = [];
     const failed = [];
     const told = which(names);
@@ -203,7 +204,11 @@
       }
       try {
         const result = await converter.check(PageReading.pieces(one, signal, progress(i, taken.length, one.file)),
-          one.file.name);
+          { signal, name: one.file.name });
+        // A later choice may have come while the file was read: it owns the page now.
+        if (signal.aborted) {
+          return;
+        }
         const item = listConverted(one.file.name, result, told[i]);
         done.push({ name: one.file.name, result, item });
       } catch (error) {
@@ -214,6 +219,9 @@
         failed.push(message);
         listFailed(message);
       }
+    }
+    if (signal.aborted) {
+      return;
     }
     say($('progress'));
 

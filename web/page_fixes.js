@@ -1,6 +1,6 @@
 // The page's fixes: where a file's findings have a fix, what it does, the fix and its RIFF
 // palette to download, and its colours on request; where they have none, why. The fix itself is
-// the module's, as the checker's is, made as the file is read.
+// the module's, as the checker's is, made as the file is read (HueBridge's check).
 const PageFixes = (() => {
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
 
@@ -23,7 +23,8 @@ const PageFixes = (() => {
     part.hidden = false;
     const said = part.querySelector('.fix-said');
     if (!fix.fixed) {
-      said.textContent = `Not fixed: ${fix.sentence}.`;
+      // The line the refusal concerns, as the checker says it; none where it concerns no line.
+      said.textContent = `Not fixed: ${fix.line > 0 ? `line ${fix.line}: ` : ''}${fix.sentence}.`;
       part.querySelectorAll('.fix-get, .fix-pick').forEach((line) => line.remove());
       return;
     }

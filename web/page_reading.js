@@ -31,7 +31,9 @@ const PageReading = (() => {
   // how many bytes were read after each piece. However the converter stops, the file's stream
   // is cancelled.
   async function* pieces(one, signal, progress) {
-    if (await one.folder) {
+    const folder = await one.folder;
+    signal.throwIfAborted();
+    if (folder) {
       throw Object.assign(new Error('a folder'), { folder: true });
     }
     let read = 0;

@@ -1,5 +1,6 @@
-// Starts the system's Chromium, headless, through puppeteer-core, with a fresh profile and
-// everything that could reach the network on its own turned off.
+// Starts the system's Chromium or Firefox ESR, headless, through puppeteer-core (Chromium over
+// its DevTools protocol, Firefox over WebDriver BiDi), with a fresh profile and everything that
+// could reach the network on its own turned off.
 'use strict';
 
 const fs = require('node:fs');
@@ -13,7 +14,24 @@ try {
   throw new Error('puppeteer-core is missing: run npm ci in web/ first');
 }
 
-function chromium() {
+// The engine the tests run in: HUEBRIDGE_ENGINE is chromium (the default) or firefox. Where
+// the engines differ, a test says which engine its rule belongs to with `onlyIn`.
+const engine = process.env.HUEBRIDGE_ENGINE || 'chromium';
+if (!['chromium', 'firefox'].includes(engine)) {
+  throw new Error(`HUEBRIDGE_ENGINE is ${engine}: it is chromium or firefox`);
+}
+
+// For node:test's `skip`: false in `wanted`, else why the test does not run.
+const onlyIn = (wanted, why) => (engine === wanted ? false : `${why}: a rule of ${wanted}`);
+
+function executable() {
+  if (engine === 'firefox') {
+    const firefox = process.env.HUEBRIDGE_FIREFOX || '/usr/bin/firefox-esr';
+    if (!fs.existsSync(firefox)) {
+      throw new Error(`no Firefox at ${firefox}: install firefox-esr or set HUEBRIDGE_FIREFOX`);
+    }
+    return firefox;
+  }
   if (process.env.HUEBRIDGE_CHROMIUM) {
     return process.env.HUEBRIDGE_CHROMIUM;
   }
@@ -30,16 +48,41 @@ function chromium() {
   return found;
 }
 
-// `extra` are further Chromium switches, such as --js-flags=--jitless to turn WebAssembly off.
+// Firefox's own calls home, turned off as Chromium's are by its switches.
+const kFirefoxPreferences = {
+  'app.update.enabled': false,
+  'browser.safebrowsing.malware.enabled': false,
+  'browser.safebrowsing.phishing.enabled': false,
+  'datareporting.policy.dataSubmissionEnabled': false,
+  'extensions.update.enabled': false,
+  'network.captive-portal-service.enabled': false,
+  'network.connectivity-service.enabled': false,
+  'toolkit.telemetry.enabled': false,
+  // A download is saved at once, with no dialog.
+  'browser.download.useDownloadDir': true,
+  'browser.download.always_ask_before_handling_new_types': false,
+};
+
+// `extra` are further Chromium switches, such as --js-flags=--jitless to turn WebAssembly off,
+// or for Firefox, preferences.
 async function launch(extra = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-chromium-'));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `huebridge-${engine}-`));
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({ browser: 'firefox', executablePath: executable(), headless: true,
+      userDataDir: profile, extraPrefsFirefox: { ...kFirefoxPreferences, ...(Array.isArray(extra) ? {} : extra) } });
+    const close = async () => {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    };
+    return { browser, close };
+  }
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-quic', ...extra];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid?.() === 0) {
     args.push('--no-sandbox');
   }
-  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, userDataDir: profile, args });
+  const browser = await puppeteer.launch({ executablePath: executable(), headless: true, userDataDir: profile, args });
   const close = async () => {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
@@ -71,19 +114,44 @@ async function openPage(browser, file, problems) {
 // A browser with the page open and its downloads saved to a fresh directory, and what the
 // page tests do with it: choose files, read what the page shows, download what it offers.
 async function openSession(file, extra = []) {
-  const chromium = await launch(extra);
+  const launched = await launch(extra);
   const problems = [];
-  const page = await openPage(chromium.browser, file, problems);
   const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-downloads-'));
   const downloads = { began: false, finished: null };
-  const cdp = await chromium.browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: directory, eventsEnabled: true });
-  cdp.on('Browser.downloadWillBegin', () => { downloads.began = true; });
-  cdp.on('Browser.downloadProgress', (event) => {
-    if (event.state === 'completed' || event.state === 'canceled') {
-      downloads.finished?.(event.state);
-    }
-  });
+  let page;
+  if (engine === 'firefox') {
+    // Firefox tells no download's end over WebDriver BiDi here: the folder is watched instead.
+    const context = await launched.browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: directory } });
+    page = await openPage(context, file, problems);
+  } else {
+    page = await openPage(launched.browser, file, problems);
+    const cdp = await launched.browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: directory, eventsEnabled: true });
+    cdp.on('Browser.downloadWillBegin', () => { downloads.began = true; });
+    cdp.on('Browser.downloadProgress', (event) => {
+      if (event.state === 'completed' || event.state === 'canceled') {
+        downloads.finished?.(event.state);
+      }
+    });
+  }
+
+  // In Firefox, a download has begun once a file is in the folder, and is done once only one
+  // is and it is not a .part file: Firefox writes the bytes to NAME.part beside an empty NAME,
+  // then moves the one over the other.
+  function watch(resolve) {
+    const look = () => {
+      const names = fs.readdirSync(directory);
+      if (names.length > 0) {
+        downloads.began = true;
+      }
+      if (names.length === 1 && !names[0].endsWith('.part')) {
+        resolve('completed');
+        return;
+      }
+      setTimeout(look, 10).unref();
+    };
+    look();
+  }
 
   const runCount = () => page.evaluate(() => Number(document.body.dataset.run || 0));
   const waitForRun = (before, timeout = 30000) =>
@@ -135,6 +203,9 @@ async function openSession(file, extra = []) {
       downloads.began = false;
       const finished = new Promise((resolve) => {
         downloads.finished = resolve;
+        if (engine === 'firefox') {
+          watch(resolve);
+        }
         setTimeout(() => resolve(downloads.began ? 'not finished after 10 s' : 'not started'), downloads.began ? 10000 : 1000).unref();
       });
       await page.click(selector);
@@ -154,10 +225,10 @@ async function openSession(file, extra = []) {
   }
 
   const close = async () => {
-    await chromium.close();
+    await launched.close();
     fs.rmSync(directory, { recursive: true, force: true });
   };
-  return { browser: chromium.browser, page, problems, choose, shown, download, runCount, waitForRun, close };
+  return { browser: launched.browser, engine, page, problems, choose, shown, download, runCount, waitForRun, close };
 }
 
-module.exports = { launch, openPage, openSession };
+module.exports = { engine, onlyIn, launch, openPage, openSession };

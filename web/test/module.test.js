@@ -49,6 +49,44 @@ test('every input converts to the command line\'s bytes, whatever the piece size
   await t.test('the corpus', { skip: corpusSkip }, () => convertsAll(read(corpusFiles())));
 });
 
+// Pieces that come only after a turn of the event loop, so that conversions run side by side.
+async function* slowPiecesOf(bytes, size) {
+  for (let offset = 0; offset < bytes.length; offset += size) {
+    await new Promise((resolve) => setImmediate(resolve));
+    yield bytes.subarray(offset, offset + size);
+  }
+}
+
+test('conversions begun together each have the module to themselves, their fixes too', async () => {
+  const converter = await HueBridge.load(moduleBytes);
+  const fixes = environment('HUEBRIDGE_FIXES');
+  const inputs = withNativeOutputs([...crafted, ...['commas.pal', 'gimp-plain.gpl', 'fractions.pal']
+    .map((name) => ({ name, bytes: fs.readFileSync(path.join(fixes, name)) }))]);
+  const alone = [];
+  for (const input of inputs) {
+    alone.push(await converter.check(piecesOf(input.bytes, 1 << 20), { name: input.name }));
+  }
+  const together = await Promise.all(inputs.map((input, i) =>
+    converter.check(slowPiecesOf(input.bytes, 3 + (i % 5)), { name: input.name })));
+  inputs.forEach((input, i) => {
+    assert.deepEqual(Buffer.from(together[i].palette), input.expected, input.name);
+    assert.deepEqual(together[i].findings, alone[i].findings, input.name);
+    assert.equal(together[i].summary, input.summary, input.name);
+    assert.deepEqual(together[i].fix, alone[i].fix, input.name);
+  });
+  assert.ok(alone.some((result) => result.fix?.fixed), 'a fix among them');
+
+  // One given up half way lets the next have the module, and says it was given up.
+  const choice = new AbortController();
+  const [first, second] = inputs;
+  const given = converter.check(slowPiecesOf(first.bytes, 1), { signal: choice.signal });
+  const next = converter.check(slowPiecesOf(second.bytes, 2));
+  await new Promise((resolve) => setImmediate(resolve));
+  choice.abort();
+  await assert.rejects(given, { name: 'AbortError' });
+  assert.deepEqual(Buffer.from((await next).palette), second.expected);
+});
+
 test('the findings are the checker\'s, and the carried-over entries those the rules give', async (t) => {
   const converter = await HueBridge.load(moduleBytes);
   for (const input of withNativeOutputs(crafted)) {

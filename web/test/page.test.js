@@ -1,4 +1,4 @@
-// The page in headless Chromium, opened from disk: each input chosen or dropped downloads the
+// The page in headless Chromium and Firefox, opened from disk: each input chosen or dropped downloads the
 // command line's bytes under the command line's name, alone or with others in a zip, and the
 // page shows the colours, the carried-over entries, and the checker's findings and summary.
 'use strict';
@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { openSession } = require('./browser.js');
+const { engine, onlyIn, openSession } = require('./browser.js');
 const { environment, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, unzip, asThePageAdvises } = require('./support.js');
 
 let session;
@@ -58,7 +58,10 @@ const named = (files) => files.map((file) => ({ name: path.basename(file), bytes
 
 test('every input downloads the command line\'s bytes, named as the command line names them', async (t) => {
   await t.test('crafted inputs and the examples', () => downloadsCommandLineBytes([...crafted, ...named(exampleFiles())]));
-  await t.test('the corpus', { skip: corpusSkip }, () => downloadsCommandLineBytes(named(corpusFiles())));
+  // Every engine runs the same module; the corpus, a few hundred files, is read in Chromium alone
+  // to keep the run short.
+  const corpus = corpusSkip || (engine === 'chromium' ? false : 'the corpus is read in Chromium alone');
+  await t.test('the corpus', { skip: corpus }, () => downloadsCommandLineBytes(named(corpusFiles())));
   assert.deepEqual(session.problems, []);
 });
 
@@ -128,7 +131,8 @@ test('several files convert in order, each with its download, and all of them in
   assert.deepEqual(session.problems, []);
 });
 
-test('dropped files convert in order too, a folder among them said to be one', async () => {
+test('dropped files convert in order too, a folder among them said to be one',
+  { skip: onlyIn('chromium', 'only Chromium\'s DevTools protocol drops a folder') }, async () => {
   const inputs = withNativeOutputs(['comma.pal', 'short.pal'].map((name) => crafted.find((c) => c.name === name)));
   const folder = path.join(path.dirname(inputs[0].file), 'sprites');
   fs.mkdirSync(folder);
@@ -178,9 +182,12 @@ test('the page says when the browser saves a download under another name, and wh
     } else {
       assert.equal(listed.savedAs, null, input.name);
     }
-    const saved = await session.download('#files .download', input.name);
-    assert.equal(saved.name, input.saved, input.name);
-    assert.deepEqual(saved.bytes, input.expected, input.name);
+    // The names saved are Chromium's: Firefox has rules of its own, which the page does not follow.
+    if (engine === 'chromium') {
+      const saved = await session.download('#files .download', input.name);
+      assert.equal(saved.name, input.saved, input.name);
+      assert.deepEqual(saved.bytes, input.expected, input.name);
+    }
   }
   assert.deepEqual(session.problems, []);
 });

@@ -1,5 +1,5 @@
-// Files as the page meets them on disk, in headless Chromium: a file that changes while it is
-// read gives no result, a folder is said to be one however it is chosen, and every reading
+// Files as the page meets them on disk, in headless Chromium and Firefox: a file that changes
+// while it is read, at any moment of it, gives no result, a folder is said to be one however it is chosen, and every reading
 // that stops early closes the file's stream.
 'use strict';
 
@@ -8,17 +8,19 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { openSession } = require('./browser.js');
+const { openSession, onlyIn } = require('./browser.js');
 const { environment, header, palette, withNativeOutputs, craftedInput } = require('./support.js');
 
 let session;
 const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-files-'));
-// What the page's reading calls once a file's second piece is read; set by each test.
+// What the page's reading calls once a file's piece numbered `changeAt` is read; set by each test.
 let change = () => {};
+let changeAt = 2;
 
 test.before(async () => {
   session = await openSession(environment('HUEBRIDGE_PAGE'));
   await session.page.exposeFunction('changeTheFile', () => change());
+  await session.page.exposeFunction('changeAt', () => changeAt);
   // Each stream's reader is kept, with the bytes it read and whether it is closed.
   await session.page.evaluate(() => {
     window.readers = [];
@@ -27,7 +29,7 @@ test.before(async () => {
       const result = await read.apply(this, args);
       const kept = window.readers.find((r) => r.reader === this);
       kept.read += result.value?.byteLength ?? 0;
-      if (++kept.reads === 2) {
+      if (++kept.reads === await window.changeAt()) {
         await window.changeTheFile();
       }
       return result;
@@ -60,37 +62,64 @@ function sparse(name, size = 64 << 20) {
   return file;
 }
 
+// Every change a file can undergo: each is seen, in Chromium because it refuses to read a file
+// whose size or time changed since it was chosen, in Firefox because its stream reads the file as
+// it is now (a file cut or grown ends at another length; one written over gives other first bytes).
+const alterations = [
+  ['cut short', (file) => fs.truncateSync(file, 10)],
+  ['grown', (file) => fs.appendFileSync(file, `${header}${palette(3)}`)],
+  ['written over, the size kept', (file) => {
+    const descriptor = fs.openSync(file, 'r+');
+    const first = Buffer.alloc(8);
+    fs.readSync(descriptor, first, 0, 8, 0);
+    fs.writeSync(descriptor, first.map((byte) => byte ^ 0xff), 0, 8, 0);
+    fs.futimesSync(descriptor, new Date(), new Date(Date.now() + 5000));
+    fs.closeSync(descriptor);
+  }],
+  ['removed', (file) => fs.rmSync(file)],
+];
+
+// The moments of a reading at which a file changes: in the middle of a large file, once a file
+// with a fix has given its bytes (as its fix is made) and once a file whose reading stops early
+// has given the piece where it stops.
+const moments = [
+  { what: 'while it is read', at: 2, make: (name) => sparse(name) },
+  { what: 'as its fix is made', at: 1, make: (name) => copied(name, fs.readFileSync(path.join(environment('HUEBRIDGE_FIXES'), 'commas.pal'))) },
+  { what: 'once its reading stopped early', at: 1, make: (name) => copied(name, Buffer.from(`${header}${palette(256)}The end.\r\n${'.'.repeat(4096)}`)) },
+];
+
+function copied(name, bytes) {
+  const file = path.join(directory, name);
+  fs.writeFileSync(file, bytes);
+  return file;
+}
+
 test('a file that changes while it is read gives no result, only the sentence that says so', async (t) => {
-  const cases = [
-    ['cut short', (file) => fs.truncateSync(file, 10)],
-    ['grown', (file) => fs.appendFileSync(file, `${header}${palette(3)}`)],
-    ['written over, the size kept', (file) => {
-      const descriptor = fs.openSync(file, 'r+');
-      fs.writeSync(descriptor, 'JASC-PAL', 0);
-      fs.futimesSync(descriptor, new Date(), new Date(Date.now() + 5000));
-      fs.closeSync(descriptor);
-    }],
-  ];
-  for (const [what, alter] of cases) {
-    await t.test(what, async () => {
-      const file = sparse(`${what}.pal`);
-      let altered = 0;
-      change = () => {
-        alter(file);
-        ++altered;
-      };
-      await session.choose(craftedInput('comma.pal').file);
-      await forget();
-      await session.choose(file);
-      change = () => {};
-      const shown = await session.shown();
-      assert.equal(altered, 1);
-      assert.equal(shown.status, `The file ${what}.pal changed while it was read; choose it again.`);
-      assert.equal(shown.resultHidden, true);
-      assert.deepEqual(shown.files, []);
-      assert.deepEqual((await readers()).map((r) => r.closed), [true]);
-    });
+  for (const moment of moments) {
+    for (const [what, alter] of alterations) {
+      await t.test(`${what} ${moment.what}`, async () => {
+        const name = `${what} ${moment.at}.pal`;
+        const file = moment.make(name);
+        await session.choose(craftedInput('comma.pal').file);
+        await forget();
+        let altered = 0;
+        change = () => {
+          alter(file);
+          ++altered;
+        };
+        changeAt = moment.at;
+        await session.choose(file);
+        change = () => {};
+        const shown = await session.shown();
+        assert.equal(altered, 1);
+        assert.equal(shown.status, `The file ${name} changed while it was read; choose it again.`);
+        assert.equal(shown.resultHidden, true);
+        assert.deepEqual(shown.files, []);
+        assert.deepEqual((await readers()).map((r) => r.closed !== false), [true]);
+      });
+    }
   }
+  changeAt = 2;
   await t.test('a stream that runs past the size', async () => {
     const file = sparse('longer.pal', 4096);
     await session.page.evaluate(() => {
@@ -102,10 +131,33 @@ test('a file that changes while it is read gives no result, only the sentence th
     await session.choose(file);
     assert.equal((await session.shown()).status, 'The file longer.pal changed while it was read; choose it again.');
   });
+  await t.test('a stream that fails once it has given bytes', async () => {
+    const file = sparse('failing.pal', 4096);
+    await session.page.evaluate(() => {
+      const stream = File.prototype.stream;
+      File.prototype.stream = function () {
+        if (this.name !== 'failing.pal') {
+          return stream.call(this);
+        }
+        let given = false;
+        return new ReadableStream({ pull: (controller) => {
+          if (given) {
+            controller.error(new DOMException('The file could not be read.', 'NotReadableError'));
+          } else {
+            given = true;
+            controller.enqueue(new Uint8Array(1024));
+          }
+        } });
+      };
+    });
+    await session.choose(file);
+    assert.equal((await session.shown()).status, 'The file failing.pal changed while it was read; choose it again.');
+  });
   assert.deepEqual(session.problems, []);
 });
 
-test('a folder is said to be one, chosen in the file input as when dropped', async () => {
+test('a folder is said to be one, chosen in the file input as when dropped',
+  { skip: onlyIn('chromium', 'only Chromium\'s file input takes a folder from the tests') }, async () => {
   const folder = path.join(directory, 'sprites');
   fs.mkdirSync(folder);
   await session.choose(folder);

@@ -1,4 +1,4 @@
-// The page's fixes in headless Chromium, over the table of palettes that the native tests read,
+// The page's fixes in headless Chromium and Firefox, over the table of palettes that the native tests read,
 // tests/fixes/cases.txt: a file with a fix says what it does and offers the fix, whose text is
 // the palette of the colours meant as Paint Shop Pro writes it, and its RIFF palette, the bytes
 // the command line makes of that text; a file whose findings have no fix says why; a clean one
@@ -25,7 +25,8 @@ test.after(async () => {
 });
 
 // The table: for each fixture, "fixed: SENTENCE" and its colours ("... N more" repeats the one
-// before), "refused: LINE: SENTENCE", or "clean".
+// before), "refused: LINE: SENTENCE" (shown with its line where it has one, as the checker
+// shows it), or "clean".
 function fixesTable() {
   const folder = environment('HUEBRIDGE_FIXES');
   const cases = [];
@@ -41,7 +42,8 @@ function fixesTable() {
     } else if (line.startsWith('fixed: ')) {
       c.fixed = line.slice(7);
     } else if (line.startsWith('refused: ')) {
-      c.refused = line.slice(line.indexOf(': ', 9) + 2);
+      const place = Number.parseInt(line.slice(9), 10);
+      c.refused = `${place > 0 ? `line ${place}: ` : ''}${line.slice(line.indexOf(': ', 9) + 2)}`;
     } else if (line.startsWith('... ')) {
       c.colours.push(...Array(Number.parseInt(line.slice(4), 10)).fill(c.colours.at(-1)));
     } else {

@@ -1,5 +1,5 @@
-// What the page shows around a conversion, in headless Chromium: a new choice wins over a read
-// that never ends, a failure clears the result and says what went wrong, and a browser without
+// What the page shows around a conversion, in headless Chromium and Firefox: a new choice wins
+// over a read that never ends, a failure clears the result and says what went wrong, and a browser without
 // WebAssembly is told so at load.
 'use strict';
 
@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { openSession } = require('./browser.js');
+const { engine, openSession } = require('./browser.js');
 const { environment, crafted, header, palette, withNativeOutputs, craftedInput, namedInput } = require('./support.js');
 
 const pageFile = environment('HUEBRIDGE_PAGE');
@@ -109,7 +109,8 @@ test('a failure clears the result and says what went wrong, in a user\'s words',
         document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
       }) },
   ];
-  for (const { what, message, drop } of cases) {
+  // Only Chromium's DevTools protocol drops a folder.
+  for (const { what, message, drop } of cases.filter((c) => engine === 'chromium' || c.what !== 'a folder dropped')) {
     await session.choose(craftedInput('comma.pal').file);
     const before = await session.runCount();
     await drop();
@@ -125,7 +126,7 @@ test('a failure clears the result and says what went wrong, in a user\'s words',
 });
 
 test('a browser without WebAssembly is told so at load, before any file is chosen', async () => {
-  const jitless = await openSession(pageFile, ['--js-flags=--jitless']);
+  const jitless = await openSession(pageFile, engine === 'firefox' ? { 'javascript.options.wasm': false } : ['--js-flags=--jitless']);
   try {
     await jitless.page.waitForFunction(() => 'unsupported' in document.body.dataset, { timeout: 5000 });
     const state = await jitless.page.evaluate(() => ({

@@ -1,4 +1,4 @@
-// The page's zip in headless Chromium, unpacked by Info-ZIP's unzip and by Python's zipfile:
+// The page's zip in headless Chromium and Firefox, unpacked by Info-ZIP's unzip and by Python's zipfile:
 // files of hostile names, and two of the same name from two folders, each extract as one file
 // of its own with the command line's bytes.
 'use strict';
