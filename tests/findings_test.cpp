@@ -334,4 +334,12 @@ TEST(CheckCommandLine, HelpStartsWithTheUsageLine) {
     }
 }
 
+// "/?" asks for the help only on Windows; here it is a path, which names nothing.
+TEST(CheckCommandLine, SlashQuestionMarkIsAPath) {
+    const TempDir dir;
+    const Result result = run_check(dir.path(), {"/?"});
+    EXPECT_EQ(result.out, "/?: error: can't open: No such file or directory\n");
+    EXPECT_EQ(result.status, 2);
+}
+
 }  // namespace

@@ -30,11 +30,22 @@ bool is(const PathChar* argument, const char* option) {
     return starts(argument, option, rest) && *rest == 0;
 }
 
+// "/?" asks a Windows program for its help; elsewhere it is a path like any other.
+bool is_windows_help(const PathChar* argument) {
+#if defined(_WIN32)
+    return is(argument, "/?");
+#else
+    (void)argument;
+    return false;
+#endif
+}
+
 void print_help() {
     print_text(kUsage);
     print_text("Says where a JASC-PAL palette will not convert as it appears to mean, one line per finding:\n"
                "FILE:LINE:COLUMN: error|warning|note: what happened to the colours, and what to do.\n"
-               "A file with nothing to say prints nothing. It writes no file, unless told to fix.\n"
+               "A file with nothing to say prints nothing. It writes no file unless told to\n"
+               "fix or convert (--fix, --convert).\n"
                "\n"
                "  --notes    print notes too: what the conversion does that may not be expected\n"
                "  --format=FORMAT, --format FORMAT\n"
@@ -86,7 +97,18 @@ bool is_value(const CommandLine& line, int i) {
 }
 
 bool is_file(const CommandLine& line, int i) {
-    return i > line.end_of_options || (line.values[i][0] != '-' && !is_value(line, i));
+    return i > line.end_of_options ||
+        (line.values[i][0] != '-' && !is_windows_help(line.values[i]) && !is_value(line, i));
+}
+
+// Whether "/?" stands among the options as typed.
+bool asks_windows_help(const CommandLine& line) {
+    for (int i = 1; i < line.end_of_options; ++i) {
+        if (is_windows_help(line.values[i]) && !is_value(line, i)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // "huebridge-check: " and what is wrong, then the usage line.
@@ -177,7 +199,7 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
             options.choices.table_bits = TableBits::six;
         } else if (is(argument, "--table-bits=8")) {
             options.choices.table_bits = TableBits::eight;
-        } else if (is(argument, "--help")) {
+        } else if (is(argument, "--help") || is_windows_help(argument)) {
             print_help();
             asked.done = true;
             return true;
@@ -244,7 +266,10 @@ int wmain(int argc, wchar_t** argv)
 int main(int argc, char** argv)
 #endif
 {
-    int status = check_files(read_command_line(expand_arguments(argc, argv)));
+    const Arguments typed{argc, argv};
+    // "/?" holds a wildcard, but asks for the help rather than for the names it would match.
+    const bool help = asks_windows_help(read_command_line(typed));
+    int status = check_files(read_command_line(help ? typed : expand_arguments(argc, argv)));
     // Lines that never reached standard output are a result lost.
     if (standard_output_failed()) {
         status = kTrouble;

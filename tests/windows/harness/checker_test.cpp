@@ -107,6 +107,32 @@ TEST(Checker, SaysAFileFailedWhileRead) {
     EXPECT_EQ(result.status, 2);
 }
 
+// "/?" is the help, as Windows programs take it, wherever it stands among the options, and
+// whether or not the command line quotes it; after "--" it is a file's name like any other.
+TEST(Checker, SlashQuestionMarkIsTheHelp) {
+    const test_support::TempDir dir;
+    fs::copy_file(findings / "commas.pal", dir.path() / "a.pal");
+    const test_support::Result help = run_checker(dir.path(), {"--help"});
+    ASSERT_EQ(help.out.rfind("usage: huebridge-check ", 0), 0u) << help.out;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"/?"}, {"a.pal", "/?"}, {"/?", "--fix"}}) {
+        const test_support::Result result = run_checker(dir.path(), args);
+        EXPECT_EQ(result.out, help.out) << args.at(0);
+        EXPECT_EQ(result.status, 0) << args.at(0);
+    }
+    // As cmd hands it over, bare or quoted: the checker reads the whole command line itself.
+    std::string program = "Z:" + checker;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    for (const char* line : {" /?", " \"/?\""}) {
+        const test_support::Result result =
+            test_support::run_program({wine, starter, program, "\"" + program + "\"" + line}, dir.path());
+        EXPECT_EQ(result.out, help.out) << line;
+        EXPECT_EQ(result.status, 0) << line;
+    }
+    const test_support::Result file = run_checker(dir.path(), {"--", "/?"});
+    EXPECT_EQ(file.out.find("usage:"), std::string::npos) << file.out;
+    EXPECT_EQ(file.status, 2) << file.out;
+}
+
 struct PatternCase {
     const char* name;
     std::vector<std::string> args;
