@@ -14,7 +14,6 @@
   const unseen = (text) => Object.assign(document.createElement('span'), { className: 'unseen', textContent: text });
 
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
-  const sentence = (text) => text.charAt(0).toUpperCase() + text.slice(1) + '.';
 
   // A browser that cannot run the converter says so now, not when a file is chosen.
   function loadConverter() {
@@ -232,10 +231,8 @@
       clearResults();
       say($('status'), ...failed.flatMap((message, i) => (i === 0 ? message : [' ', ...message])));
     } else if (done.length === 1 && failed.length === 0) {
-      const { findings, bytesRead, summary } = done[0].result;
-      const serious = findings.filter((f) => f.severity !== 'note');
-      say($('status'), 'Converted ', named(done[0].name), `: ${bytes(bytesRead)} read. ${summary}`,
-        ...(serious.length === 0 ? [] : [` ${sentence(serious[0].sentence)}`]));
+      // The outcome alone: the file's findings and their summary say the rest, once.
+      say($('status'), 'Converted ', named(done[0].name), `: ${bytes(done[0].result.bytesRead)} read.`);
     } else {
       say($('status'), `Converted ${done.length} of ${taken.length} files.`);
     }
