@@ -161,9 +161,12 @@ const renamed = [
   { name: 'zero\u200bwidth.pal', saved: 'zero_width.pal.ms', note: /^Chromium saves it as zero_width\.pal\.ms: / },
   { name: 'grün パレット.pal', saved: 'grün パレット.pal.ms', note: null },
   { name: `${'n'.repeat(237)}.pal`, saved: `${'n'.repeat(237)}.pal.ms`, note: null },
-  { name: `${'n'.repeat(238)}.pal`, saved: `${'n'.repeat(238)}.pa.ms`,
-    note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as n{238}\.pa\.ms\.$/ },
-  { name: `${'é'.repeat(120)}.pal`, saved: `${'é'.repeat(120)}..ms`, note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as é{120}\.\.ms\.$/ },
+  // Shortened before its extensions, which it keeps.
+  { name: `${'n'.repeat(238)}.pal`, saved: `${'n'.repeat(237)}.pal.ms`,
+    note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as n{237}\.pal\.ms\.$/ },
+  { name: `${'é'.repeat(120)}.pal`, saved: `${'é'.repeat(118)}.pal.ms`, note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as é{118}\.pal\.ms\.$/ },
+  { name: `${'n'.repeat(238)}.act`, saved: `${'n'.repeat(237)}.act.ms`, note: /^Chromium cancels .* n{237}\.act\.ms\.$/ },
+  { name: `${'n'.repeat(242)}`, saved: `${'n'.repeat(241)}.ms`, note: /^Chromium cancels .* n{241}\.ms\.$/ },
 ];
 
 test('the page says when the browser saves a download under another name, and which', async () => {
