@@ -47,6 +47,9 @@ async function downloadsCommandLineBytes(inputs) {
     assert.equal(shown.zip, null, what);
     assertColours(shown.swatches, input.expected, what);
     assert.equal(listed.stop, input.summary, what);
+    // Said once: the summary and the findings in the item, the outcome alone in the status.
+    assert.ok(shown.status.startsWith(`Converted ${input.name}: `), what);
+    assert.match(shown.status.slice(`Converted ${input.name}: `.length), /^[\d,]+ bytes? read\.$/, what);
     const saved = await session.download('#files .download', what);
     assert.equal(saved.name, `${input.name}.ms`, what);
     assert.deepEqual(saved.bytes, input.expected, what);
@@ -75,6 +78,16 @@ test('entries with fewer than three numbers read are marked as carried over', as
   assert.deepEqual(await marked('full.pal'), []);
   const labels = (await session.shown()).swatches.map((s) => s.label);
   assert.ok(labels.every((label) => !label.includes('carried')));
+  // Their words, by how many components were read: none past the end of the file, one, two, or
+  // none of an entry the reading stopped in.
+  const words = async (name, entries) => {
+    await marked(name);
+    const swatches = (await session.shown()).swatches;
+    return entries.map((i) => swatches[i].label.replace(/^.*\)/, ''));
+  };
+  assert.deepEqual(await words('short.pal', [15, 16]), ['', ', all components carried over']);
+  assert.deepEqual(await words('stray-sign.pal', [1, 3]), [', 1 of 3 components carried over', ', 2 of 3 components carried over']);
+  assert.deepEqual(await words('letters.pal', [0, 1]), [', 2 of 3 components carried over', ', all components carried over']);
   assert.deepEqual(session.problems, []);
 });
 
@@ -218,7 +231,7 @@ function shownFindings() {
   })));
 }
 
-test('the page shows the findings of the shared table, as the checker prints them', async () => {
+test('the page shows the findings of the shared table, as the checker prints them, and the status does not repeat them', async () => {
   const words = { error: 'Error:', warning: 'Warning:', note: 'Note:' };
   for (const c of findingsTable()) {
     await session.choose(c.file);
@@ -230,14 +243,9 @@ test('the page shows the findings of the shared table, as the checker prints the
       assert.notEqual(f.icon, '', c.name);
       assert.ok(f.aboveDownload, `${c.name}: the findings come before the download`);
     }
+    // The status says the outcome alone, and leaves the findings and their summary to the item.
     const { status, files } = await session.shown();
-    const serious = shown.filter((f) => f.severity !== 'note');
-    if (serious.length > 0) {
-      assert.ok(status.endsWith(` ${serious[0].sentence.charAt(0).toUpperCase()}${serious[0].sentence.slice(1)}.`),
-        `${c.name}: the first error or warning is announced: ${status}`);
-    } else {
-      assert.match(status, /bytes? read\. The colours are read as the file writes them\.$/, c.name);
-    }
+    assert.match(status, new RegExp(`^Converted ${c.name.replace(/[.]/g, '\\.')}: [\\d,]+ bytes? read\\.$`), c.name);
     const error = shown.some((f) => f.severity === 'error');
     assert.equal(files[0].linkText, `Download ${c.name}.ms${error ? ' anyway: these are not the file\'s colours' : ''}`, c.name);
   }

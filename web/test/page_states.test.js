@@ -69,8 +69,7 @@ test('a new choice wins over a read that never settles, and nothing queued behin
   assert.deepEqual(shown.files.map((f) => f.name), ['full.pal']);
   // Read up to the end of the 256th entry, which the text after it follows.
   const end = Buffer.byteLength(`${header}${palette(256)}`) - 2;
-  assert.equal(shown.status, `Converted full.pal: ${end.toLocaleString('en')} bytes read. ${next.summary}` +
-    ' More than 256 colours: the colours from here on are never read, since a RIFF palette holds 256.');
+  assert.equal(shown.status, `Converted full.pal: ${end.toLocaleString('en')} bytes read.`);
   const saved = await session.download('#files .download');
   assert.deepEqual(saved.bytes, next.expected);
   assert.deepEqual(await session.page.evaluate(() => window.stuck), { reads: 1, cancels: 1 });
