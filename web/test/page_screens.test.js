@@ -151,3 +151,27 @@ test('with several files, the colours of the one chosen are in view, beside the 
   }
   assert.deepEqual(session.problems, []);
 });
+
+test('the focus stays on its swatch when a resize moves the colours beside the list or under the file', async () => {
+  const inputs = withNativeOutputs(['full.pal', 'short.pal'].map((name) => crafted.find((c) => c.name === name)));
+  await session.page.setViewport({ width: 400, height: 800 });
+  await session.choose(inputs.map((input) => input.file));
+  await session.page.focus('#grid [data-entry="40"]');
+  await session.page.keyboard.press('ArrowRight');
+  const where = () => session.page.evaluate(() => ({
+    focused: document.activeElement.dataset.entry,
+    visible: document.activeElement.matches(':focus-visible'),
+    underFile: document.getElementById('colours').parentElement.classList.contains('file'),
+  }));
+  const seen = [await where()];
+  for (const width of [1280, 400]) {
+    await session.page.setViewport({ width, height: 800 });
+    // The page hears of the new width a moment after the window has it.
+    await session.page.waitForFunction((narrow) => document.getElementById('colours').parentElement.classList.contains('file') === narrow,
+      { timeout: 5000 }, width < 960);
+    seen.push(await where());
+  }
+  assert.deepEqual(seen, [{ focused: '41', visible: true, underFile: true }, { focused: '41', visible: true, underFile: false },
+    { focused: '41', visible: true, underFile: true }]);
+  assert.deepEqual(session.problems, []);
+});

@@ -79,6 +79,19 @@ test('a new choice wins over a read that never settles, and nothing queued behin
   assert.deepEqual(session.problems, []);
 });
 
+test('the drop zone is marked while files are dragged over the page, and not once they leave it', async () => {
+  // Each step a drag event on an element of the page, then whether the zone is marked.
+  const dragged = (steps) => session.page.evaluate((steps) => steps.map(([type, selector]) => {
+    document.querySelector(selector).dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: new DataTransfer() }));
+    return [type, selector, document.getElementById('drop').classList.contains('over')];
+  }), steps);
+  // Into the page, across into the drop zone (entered before the page is left), and out again.
+  const steps = [['dragenter', 'header'], ['dragenter', '#drop'], ['dragleave', 'header'], ['dragover', '#drop'],
+    ['dragleave', '#drop'], ['dragenter', 'footer'], ['dragleave', 'footer']];
+  assert.deepEqual(await dragged(steps), steps.map((step, i) => [...step, i < 4 || i === 5]));
+  assert.deepEqual(session.problems, []);
+});
+
 test('a failure clears the result and says what went wrong, in a user\'s words', async () => {
   const gone = namedInput('gone.pal', crafted[0].bytes);
   const folder = path.join(path.dirname(gone.file), 'sprites');
