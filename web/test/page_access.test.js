@@ -217,7 +217,9 @@ test('headings go h1, then h2 for each file; every control has a name of its own
   assert.deepEqual(repeated, []);
   assert.ok(controls.includes('Show the colours of palette.pal, file 5 of 7'), JSON.stringify(controls.filter((c) => /palette\.pal/.test(c))));
   for (const link of ['Download the fix, palette.fixed.pal', 'Download its RIFF palette, palette.fixed.pal.ms']) {
-    assert.deepEqual(controls.filter((name) => name.startsWith(link)), [`${link}, file 5 of 7`, `${link}, file 6 of 7`]);
+    // The words read out only come after a gap, as an element apart.
+    assert.deepEqual(controls.filter((name) => name.startsWith(link)).map((name) => name.slice(link.length).trim()),
+      [', file 5 of 7', ', file 6 of 7']);
   }
   assert.equal(controls.filter((name) => /^line 5, column 1 of two at one place\.pal: entry 2: /.test(name)).length, 2);
   const titled = await session.page.evaluate(() => [...document.querySelectorAll('[title]')]
