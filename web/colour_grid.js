@@ -85,7 +85,8 @@ const ColourGrid = (() => {
         return;
       }
       event.preventDefault();
-      swatches[Math.min(255, Math.max(0, at + moves[event.key]))].focus();
+      // At an edge the key does nothing: Up from the first row stays in its column.
+      swatches[at + moves[event.key]]?.focus();
     });
 
     // Picks out the entries from `first` to `last`, counted from 1, and moves to the first.

@@ -89,8 +89,18 @@ function rendererPeak(browser) {
 async function choose(page, file) {
   const before = await page.evaluate(() => Number(document.body.dataset.run || 0));
   await (await page.$('#file')).uploadFile(file);
-  // Watched for changes, not at each frame: a hidden tab draws none.
-  await page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout: 600000, polling: 'mutation' }, before);
+  // Watched for changes, not at each frame: a hidden tab draws none. Each wait ends before the
+  // browser's protocol gives up on a call (180 s), and is made again, for up to 10 minutes.
+  for (const deadline = Date.now() + 600000; ;) {
+    try {
+      await page.waitForFunction((n) => Number(document.body.dataset.run || 0) > n, { timeout: 60000, polling: 'mutation' }, before);
+      return;
+    } catch (error) {
+      if (error.name !== 'TimeoutError' || Date.now() > deadline) {
+        throw error;
+      }
+    }
+  }
 }
 
 async function inChromium() {

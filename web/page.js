@@ -14,7 +14,6 @@
   const unseen = (text) => Object.assign(document.createElement('span'), { className: 'unseen', textContent: text });
 
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
-  const sentence = (text) => text.charAt(0).toUpperCase() + text.slice(1) + '.';
 
   // A browser that cannot run the converter says so now, not when a file is chosen.
   function loadConverter() {
@@ -240,10 +239,8 @@
       clearResults();
       say($('status'), ...failed.flatMap((message, i) => (i === 0 ? message : [' ', ...message])));
     } else if (done.length === 1 && failed.length === 0) {
-      const { findings, bytesRead, summary } = done[0].result;
-      const serious = findings.filter((f) => f.severity !== 'note');
-      say($('status'), 'Converted ', named(done[0].name), `: ${bytes(bytesRead)} read. ${summary}`,
-        ...(serious.length === 0 ? [] : [` ${sentence(serious[0].sentence)}`]));
+      // The outcome alone: the file's findings and their summary say the rest, once.
+      say($('status'), 'Converted ', named(done[0].name), `: ${bytes(done[0].result.bytesRead)} read.`);
     } else {
       say($('status'), `Converted ${done.length} of ${taken.length} files.`);
     }
@@ -251,9 +248,12 @@
   }
 
   // One zip of every file converted, each under the name the command line would write, made a
-  // plain file name that no other entry has.
+  // plain file name that no other entry has; a file with an error or a warning, whose colours
+  // are not those it means, under a name that says so, so that none passes for a right one.
   async function offerZip(done, signal) {
-    const entries = [...done.map(({ name, result }) => ({ name: `${name}.ms`, palette: result.palette })),
+    const named = ({ name, result }) => (result.findings.some((f) => f.severity !== 'note')
+      ? `${name} (not its colours).ms` : `${name}.ms`);
+    const entries = [...done.map((one) => ({ name: named(one), palette: one.result.palette })),
       ...PageFixes.zipped(done)];
     const names = SavedNames.forZip(entries.map(({ name }) => name));
     const zip = await ClientZip.downloadZip(entries.map(({ palette }, i) => ({

@@ -4,12 +4,21 @@
 const PageFixes = (() => {
   const bytes = (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`;
 
-  // Offers `data` in `anchor` under `name`, shortened as Chromium would take it.
-  function offer(anchor, data, name, link) {
+  // Offers `data` in `anchor` under `name`, shortened before its `ending` as Chromium would
+  // take it; the line after the link says so where Chromium saves another name. `which` tells
+  // the file from others of its name.
+  function offer(anchor, data, name, ending, which, link) {
     link(anchor, new Blob([data], { type: 'application/octet-stream' }));
-    anchor.download = SavedNames.forDownload(name).offered;
+    const offered = SavedNames.forDownload(name, ending);
+    anchor.download = offered.offered;
     anchor.querySelector('bdi').textContent = name;
-    anchor.parentElement.querySelector('.size').textContent = `(${bytes(data.length)})`;
+    anchor.querySelector('.unseen').textContent = which;
+    const line = anchor.parentElement;
+    line.querySelector('.size').textContent = `(${bytes(data.length)})`;
+    if (offered.change) {
+      line.nextElementSibling.replaceChildren(...PageWords.savedAs(offered));
+      line.nextElementSibling.hidden = false;
+    }
   }
 
   // Fills the fix's part of a file's item. `which` tells the file from others of its name, for
@@ -25,12 +34,14 @@ const PageFixes = (() => {
     if (!fix.fixed) {
       // The line the refusal concerns, as the checker says it; none where it concerns no line.
       said.textContent = `Not fixed: ${fix.line > 0 ? `line ${fix.line}: ` : ''}${fix.sentence}.`;
-      part.querySelectorAll('.fix-get, .fix-pick').forEach((line) => line.remove());
+      part.querySelectorAll('.fix-get, .fix-get + .saved-as, .fix-pick').forEach((line) => line.remove());
       return;
     }
     said.textContent = `A fix: ${fix.sentence}.`;
-    offer(part.querySelector('.fixed-text'), fix.text, fix.name, link);
-    offer(part.querySelector('.fixed-palette'), fix.palette, `${fix.name}.ms`, link);
+    // The module's name for the fix always ends so.
+    const ending = '.fixed.pal';
+    offer(part.querySelector('.fixed-text'), fix.text, fix.name, ending, which, link);
+    offer(part.querySelector('.fixed-palette'), fix.palette, `${fix.name}.ms`, `${ending}.ms`, which, link);
     const pick = part.querySelector('.pick-fix');
     pick.querySelector('bdi').textContent = fix.name;
     if (which) {

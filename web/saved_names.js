@@ -21,23 +21,35 @@ const SavedNames = (() => {
   }
 
   // `stem` shortened, a whole character at a time from its end, until it `fits` before `rest`.
+  // A cut stem loses the dots it then ends in, which would run into the extensions.
   function shortened(stem, rest, fits) {
     const characters = [...stem];
-    while (!fits(characters.join('') + rest)) {
+    if (fits(stem + rest)) {
+      return stem + rest;
+    }
+    while (characters.length > 0 && (!fits(characters.join('') + rest) || characters.at(-1) === '.')) {
       characters.pop();
     }
     return characters.join('') + rest;
   }
 
-  // For the command line's `output` name: the name to give the browser, the name it saves,
-  // and why they differ from `output` ('renamed', 'too long'), or null when they do not.
-  function forDownload(output) {
-    if (utf8Length(saved(output)) > kLongest) {
-      const offered = shortened(output.slice(0, -'.ms'.length), '.ms', (name) => utf8Length(saved(name)) <= kLongest);
+  // The extensions of the command line's `output` name, which a shortened name keeps: the
+  // input's own (a short one, and not a dot that starts the name) and ".ms".
+  function extensions(output) {
+    const dot = output.lastIndexOf('.', output.length - '.ms'.length - 1);
+    return dot > 0 && output.length - dot <= 16 ? output.slice(dot) : '.ms';
+  }
+
+  // For a download's `name`, whose `ending` a shortened name keeps (by default that of a
+  // command line's output): the name to give the browser, the name it saves, and why they
+  // differ from `name` ('renamed', 'too long'), or null when they do not.
+  function forDownload(name, ending = extensions(name)) {
+    if (utf8Length(saved(name)) > kLongest) {
+      const offered = shortened(name.slice(0, -ending.length), ending, (one) => utf8Length(saved(one)) <= kLongest);
       return { offered, saved: saved(offered), change: 'too long' };
     }
-    const name = saved(output);
-    return { offered: output, saved: name, change: name === output ? null : 'renamed' };
+    const kept = saved(name);
+    return { offered: name, saved: kept, change: kept === name ? null : 'renamed' };
   }
 
   // The zip's entry names for the command line's `outputs` names, in order: each a plain file
@@ -50,9 +62,7 @@ const SavedNames = (() => {
     const fits = (name) => utf8Length(name) <= kLongestEntry;
     return outputs.map((output) => {
       const plain = output.replace(kEntryReplaced, '_');
-      // The input's own extension stays with the ".ms", unless its only dot starts the name.
-      const dot = plain.lastIndexOf('.', plain.length - '.ms'.length - 1);
-      const ending = dot > 0 && plain.length - dot <= 16 ? plain.slice(dot) : '.ms';
+      const ending = extensions(plain);
       const stem = plain.slice(0, -ending.length);
       for (let n = 1; ; ++n) {
         const name = shortened(stem, `${n === 1 ? '' : ` (${n})`}${ending}`, fits);

@@ -50,3 +50,30 @@ test('the zip\'s entry names are plain file names, of at most 255 bytes, and non
     });
   }
 });
+
+// Each row: a download's name, the extensions it keeps (those of a command line's output where
+// none are given), and what the page offers, what Chromium saves, and why they differ.
+const n = (count) => 'n'.repeat(count);
+const downloads = [
+  [`${n(200)}.pal.ms`, undefined, `${n(200)}.pal.ms`, `${n(200)}.pal.ms`, null],
+  ['.hidden.pal.ms', undefined, '.hidden.pal.ms', 'hidden.pal.ms', 'renamed'],
+  ['x:.fixed.pal', '.fixed.pal', 'x:.fixed.pal', 'x_.fixed.pal', 'renamed'],
+  [`${n(251)}.pal.ms`, undefined, `${n(237)}.pal.ms`, `${n(237)}.pal.ms`, 'too long'],
+  [`${n(251)}.fixed.pal`, '.fixed.pal', `${n(234)}.fixed.pal`, `${n(234)}.fixed.pal`, 'too long'],
+  [`${n(251)}.fixed.pal.ms`, '.fixed.pal.ms', `${n(231)}.fixed.pal.ms`, `${n(231)}.fixed.pal.ms`, 'too long'],
+  // The input's extension is kept only where it is short; a cut never leaves dots before the
+  // extensions, nor half a character.
+  [`${n(251)}.ms`, undefined, `${n(241)}.ms`, `${n(241)}.ms`, 'too long'],
+  [`x.${'e'.repeat(250)}.ms`, undefined, `x.${'e'.repeat(239)}.ms`, `x.${'e'.repeat(239)}.ms`, 'too long'],
+  [`${n(236)}...pal.ms`, undefined, `${n(236)}.pal.ms`, `${n(236)}.pal.ms`, 'too long'],
+  [`${'é'.repeat(120)}.pal.ms`, undefined, `${'é'.repeat(118)}.pal.ms`, `${'é'.repeat(118)}.pal.ms`, 'too long'],
+  // Measured after what Chromium takes off and puts in.
+  [`..${n(240)}.pal.ms`, undefined, `..${n(237)}.pal.ms`, `${n(237)}.pal.ms`, 'too long'],
+];
+
+test('a download\'s name is shortened before the extensions it keeps, to what Chromium saves', () => {
+  for (const [name, ending, offered, saved, change] of downloads) {
+    assert.deepEqual(SavedNames.forDownload(name, ending), { offered, saved, change }, name);
+    assert.ok(bytes(saved) <= SavedNames.kLongest, name);
+  }
+});

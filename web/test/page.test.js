@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { engine, onlyIn, openSession } = require('./browser.js');
-const { environment, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, unzip, asThePageAdvises } = require('./support.js');
+const { environment, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, unzip, asThePageAdvises, zipped } = require('./support.js');
 
 let session;
 
@@ -47,6 +47,9 @@ async function downloadsCommandLineBytes(inputs) {
     assert.equal(shown.zip, null, what);
     assertColours(shown.swatches, input.expected, what);
     assert.equal(listed.stop, input.summary, what);
+    // Said once: the summary and the findings in the item, the outcome alone in the status.
+    assert.ok(shown.status.startsWith(`Converted ${input.name}: `), what);
+    assert.match(shown.status.slice(`Converted ${input.name}: `.length), /^[\d,]+ bytes? read\.$/, what);
     const saved = await session.download('#files .download', what);
     assert.equal(saved.name, `${input.name}.ms`, what);
     assert.deepEqual(saved.bytes, input.expected, what);
@@ -78,6 +81,16 @@ test('entries with fewer than three numbers read are marked as carried over', as
   assert.deepEqual(await marked('full.pal'), []);
   const labels = (await session.shown()).swatches.map((s) => s.label);
   assert.ok(labels.every((label) => !label.includes('carried')));
+  // Their words, by how many components were read: none past the end of the file, one, two, or
+  // none of an entry the reading stopped in.
+  const words = async (name, entries) => {
+    await marked(name);
+    const swatches = (await session.shown()).swatches;
+    return entries.map((i) => swatches[i].label.replace(/^.*\)/, ''));
+  };
+  assert.deepEqual(await words('short.pal', [15, 16]), ['', ', all components carried over']);
+  assert.deepEqual(await words('stray-sign.pal', [1, 3]), [', 1 of 3 components carried over', ', 2 of 3 components carried over']);
+  assert.deepEqual(await words('letters.pal', [0, 1]), [', 2 of 3 components carried over', ', all components carried over']);
   assert.deepEqual(session.problems, []);
 });
 
@@ -125,8 +138,10 @@ test('several files convert in order, each with its download, and all of them in
   const zip = await session.download('#zip', 'zip');
   assert.equal(zip.name, 'palettes.zip');
   const entries = unzip(zip.bytes);
-  // comma.pal has a fix, whose palette follows the others under a name of its own.
-  assert.deepEqual(entries.map((e) => e.name), [...inputs.map((input) => `${input.name}.ms`), 'comma.fixed.pal.ms']);
+  // comma.pal has a fix, whose palette follows the others under a name of its own; its own
+  // palette, and any other whose colours are not those the file means, says so in its name.
+  assert.deepEqual(entries.map((e) => e.name), [...inputs.map(zipped), 'comma.fixed.pal.ms']);
+  assert.equal(entries[1].name, 'comma.pal (not its colours).ms');
   inputs.forEach((input, i) => assert.deepEqual(entries[i].bytes, input.expected, entries[i].name));
   assert.deepEqual(session.problems, []);
 });
@@ -148,7 +163,7 @@ test('dropped files convert in order too, a folder among them said to be one',
   assert.equal(shown.files[1].stop, 'sprites is a folder, not a file.');
   assert.equal(shown.status, 'Converted 2 of 3 files.');
   const zip = unzip((await session.download('#zip', 'zip')).bytes);
-  assert.deepEqual(zip.map((e) => e.name), ['comma.pal.ms', 'short.pal.ms', 'comma.fixed.pal.ms']);
+  assert.deepEqual(zip.map((e) => e.name), ['comma.pal (not its colours).ms', 'short.pal.ms', 'comma.fixed.pal.ms']);
   inputs.forEach((input, i) => assert.deepEqual(zip[i].bytes, input.expected, zip[i].name));
   assert.deepEqual(session.problems, []);
 });
@@ -165,9 +180,12 @@ const renamed = [
   { name: 'zero\u200bwidth.pal', saved: 'zero_width.pal.ms', note: /^Chromium saves it as zero_width\.pal\.ms: / },
   { name: 'grün パレット.pal', saved: 'grün パレット.pal.ms', note: null },
   { name: `${'n'.repeat(237)}.pal`, saved: `${'n'.repeat(237)}.pal.ms`, note: null },
-  { name: `${'n'.repeat(238)}.pal`, saved: `${'n'.repeat(238)}.pa.ms`,
-    note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as n{238}\.pa\.ms\.$/ },
-  { name: `${'é'.repeat(120)}.pal`, saved: `${'é'.repeat(120)}..ms`, note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as é{120}\.\.ms\.$/ },
+  // Shortened before its extensions, which it keeps.
+  { name: `${'n'.repeat(238)}.pal`, saved: `${'n'.repeat(237)}.pal.ms`,
+    note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as n{237}\.pal\.ms\.$/ },
+  { name: `${'é'.repeat(120)}.pal`, saved: `${'é'.repeat(118)}.pal.ms`, note: /^Chromium cancels the download of a name over 244 bytes, so it is offered as é{118}\.pal\.ms\.$/ },
+  { name: `${'n'.repeat(238)}.act`, saved: `${'n'.repeat(237)}.act.ms`, note: /^Chromium cancels .* n{237}\.act\.ms\.$/ },
+  { name: `${'n'.repeat(242)}`, saved: `${'n'.repeat(241)}.ms`, note: /^Chromium cancels .* n{241}\.ms\.$/ },
 ];
 
 test('the page says when the browser saves a download under another name, and which', async () => {
@@ -222,7 +240,7 @@ function shownFindings() {
   })));
 }
 
-test('the page shows the findings of the shared table, as the checker prints them', async () => {
+test('the page shows the findings of the shared table, as the checker prints them, and the status does not repeat them', async () => {
   const words = { error: 'Error:', warning: 'Warning:', note: 'Note:' };
   for (const c of findingsTable()) {
     await session.choose(c.file);
@@ -234,14 +252,9 @@ test('the page shows the findings of the shared table, as the checker prints the
       assert.notEqual(f.icon, '', c.name);
       assert.ok(f.aboveDownload, `${c.name}: the findings come before the download`);
     }
+    // The status says the outcome alone, and leaves the findings and their summary to the item.
     const { status, files } = await session.shown();
-    const serious = shown.filter((f) => f.severity !== 'note');
-    if (serious.length > 0) {
-      assert.ok(status.endsWith(` ${serious[0].sentence.charAt(0).toUpperCase()}${serious[0].sentence.slice(1)}.`),
-        `${c.name}: the first error or warning is announced: ${status}`);
-    } else {
-      assert.match(status, /bytes? read\. The colours are read as the file writes them\.$/, c.name);
-    }
+    assert.match(status, new RegExp(`^Converted ${c.name.replace(/[.]/g, '\\.')}: [\\d,]+ bytes? read\\.$`), c.name);
     const error = shown.some((f) => f.severity === 'error');
     assert.equal(files[0].linkText, `Download ${c.name}.ms${error ? ' anyway: these are not the file\'s colours' : ''}`, c.name);
   }

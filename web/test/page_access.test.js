@@ -120,7 +120,8 @@ test('the page is one file of at most 96 KiB that asks for nothing, and keeps it
 function showcase() {
   const findings = environment('HUEBRIDGE_FINDINGS');
   const two = namedInput('two at one place.pal', Buffer.from('JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n0400 5 6\r\n7 8 9\r\n'));
-  const [first, second] = withNativeOutputs([crafted[0], crafted[2]].map(({ bytes }) => ({ name: 'palette.pal', bytes })));
+  // Both of one name have a fix, whose links are told apart too.
+  const [first, second] = withNativeOutputs([crafted[0], crafted[0]].map(({ bytes }) => ({ name: 'palette.pal', bytes })));
   const folder = path.join(path.dirname(two.file), 'sprites');
   fs.mkdirSync(folder, { recursive: true });
   return [path.join(findings, 'commas.pal'), path.join(findings, 'bmp.bmp'), path.join(findings, 'sixteen.pal'),
@@ -215,6 +216,11 @@ test('headings go h1, then h2 for each file; every control has a name of its own
   const repeated = controls.filter((name, i) => controls.indexOf(name) !== i);
   assert.deepEqual(repeated, []);
   assert.ok(controls.includes('Show the colours of palette.pal, file 5 of 7'), JSON.stringify(controls.filter((c) => /palette\.pal/.test(c))));
+  for (const link of ['Download the fix, palette.fixed.pal', 'Download its RIFF palette, palette.fixed.pal.ms']) {
+    // The words read out only come after a gap, as an element apart.
+    assert.deepEqual(controls.filter((name) => name.startsWith(link)).map((name) => name.slice(link.length).trim()),
+      [', file 5 of 7', ', file 6 of 7']);
+  }
   assert.equal(controls.filter((name) => /^line 5, column 1 of two at one place\.pal: entry 2: /.test(name)).length, 2);
   const titled = await session.page.evaluate(() => [...document.querySelectorAll('[title]')]
     .filter((e) => e.title === (e.getAttribute('aria-label') ?? e.textContent)).map((e) => e.title));

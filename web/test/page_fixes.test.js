@@ -69,7 +69,17 @@ function converted(text) {
   }
 }
 
-const fixedName = (name) => `${name.includes('.', 1) ? name.slice(0, name.lastIndexOf('.')) : name}.fixed.pal`;
+// The name the checker writes the fix of `file` under, were it named `name`: the one rule's.
+function fixedName(file, name = path.basename(file)) {
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-fix-'));
+  try {
+    fs.copyFileSync(file, path.join(directory, name));
+    execFileSync(environment('HUEBRIDGE_NATIVE_CHECK'), ['--fix', name], { cwd: directory });
+    return fs.readdirSync(directory).find((written) => written !== name);
+  } finally {
+    fs.rmSync(directory, { recursive: true, force: true });
+  }
+}
 
 function shownFix() {
   return session.page.evaluate(() => {
@@ -100,7 +110,7 @@ test('each file of the fixes\' table is fixed, refused or left alone, as the che
       assert.equal(fix.text, null, c.name);
       continue;
     }
-    const name = fixedName(c.name);
+    const name = fixedName(c.file);
     assert.equal(fix.said, `A fix: ${c.fixed}.`, c.name);
     assert.deepEqual([fix.text, fix.palette], [name, `${name}.ms`], c.name);
     const text = await session.download('#files .fixed-text', c.name);
@@ -126,8 +136,72 @@ test('the fixed colours are shown on request, and the zip holds the fixes beside
   assert.equal(shown.swatches[gimp.colours.length].carried, true);
   const zip = unzip((await session.download('#zip', 'zip')).bytes);
   assert.deepEqual(zip.map((e) => e.name),
-    ['gimp-plain.gpl.ms', 'commas.pal.ms', 'gimp-plain.fixed.pal.ms', 'commas.fixed.pal.ms']);
+    ['gimp-plain.gpl (not its colours).ms', 'commas.pal (not its colours).ms', 'gimp-plain.fixed.pal.ms', 'commas.fixed.pal.ms']);
   assert.deepEqual(zip[2].bytes, converted(jascText(gimp.colours)));
   assert.deepEqual(zip[3].bytes, converted(jascText(commas.colours)));
+  assert.deepEqual(session.problems, []);
+});
+
+// What a file's item offers and says: each link's name to save, its words, and the note after it.
+const offered = () => session.page.evaluate(() => [...document.querySelectorAll('#files .download, #files .fixed-text, #files .fixed-palette')]
+  .map((link) => {
+    const note = link.parentElement.nextElementSibling;
+    return { download: link.download, bdi: link.querySelector('bdi').textContent, note: note.hidden ? null : note.textContent };
+  }));
+
+// Fixed files of names that Chromium saves otherwise: each download keeps its own extensions,
+// shortened before them, and says so; the fix is named as the checker names it.
+const n = (count) => 'n'.repeat(count);
+const too = (name) => `Chromium cancels the download of a name over 244 bytes, so it is offered as ${name}.`;
+const renamedAs = (name) => new RegExp(`^Chromium saves it as ${name.replace(/\./g, '\\.')}: it drops dots`);
+const names = [
+  { name: 'commas.pal', saved: ['commas.pal.ms', 'commas.fixed.pal', 'commas.fixed.pal.ms'], notes: [null, null, null] },
+  { name: '.hidden.pal', saved: ['hidden.pal.ms', 'hidden.fixed.pal', 'hidden.fixed.pal.ms'],
+    notes: [renamedAs('hidden.pal.ms'), renamedAs('hidden.fixed.pal'), renamedAs('hidden.fixed.pal.ms')] },
+  // A colon is no separator on the page, as for the checker where a name can hold one.
+  { name: 'x:.pal', saved: ['x_.pal.ms', 'x_.fixed.pal', 'x_.fixed.pal.ms'],
+    notes: [renamedAs('x_.pal.ms'), renamedAs('x_.fixed.pal'), renamedAs('x_.fixed.pal.ms')] },
+  // 255 bytes, the longest name a file can have: 244 bytes, each download its own.
+  { what: '255 bytes of name', name: `${n(251)}.pal`, fix: `${n(251)}.fixed.pal`, saved: [`${n(237)}.pal.ms`, `${n(234)}.fixed.pal`, `${n(231)}.fixed.pal.ms`],
+    notes: [too(`${n(237)}.pal.ms`), too(`${n(234)}.fixed.pal`), too(`${n(231)}.fixed.pal.ms`)] },
+  // Cut a whole character at a time, and never into dots that would run into the extensions.
+  { what: 'a cut between whole characters', name: `${'é'.repeat(120)}.pal`, saved: [`${'é'.repeat(118)}.pal.ms`, `${'é'.repeat(117)}.fixed.pal`, `${'é'.repeat(115)}.fixed.pal.ms`],
+    notes: [too(`${'é'.repeat(118)}.pal.ms`), too(`${'é'.repeat(117)}.fixed.pal`), too(`${'é'.repeat(115)}.fixed.pal.ms`)] },
+  { what: 'a cut at dots', name: `${n(236)}...pal`, saved: [`${n(236)}.pal.ms`, `${n(234)}.fixed.pal`, `${n(231)}.fixed.pal.ms`],
+    notes: [too(`${n(236)}.pal.ms`), too(`${n(234)}.fixed.pal`), too(`${n(231)}.fixed.pal.ms`)] },
+];
+
+test('every download of a fixed file keeps its own extensions, and each one saved otherwise says so', async (t) => {
+  const source = path.join(environment('HUEBRIDGE_FIXES'), 'commas.pal');
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-names-'));
+  let plain;
+  try {
+    for (const c of names) {
+      await t.test(c.what ?? c.name, async () => {
+        const file = path.join(directory, c.name);
+        fs.copyFileSync(source, file);
+        await session.choose(file);
+        const fix = c.fix ?? fixedName(source, c.name);
+        const shown = await offered();
+        assert.deepEqual(shown.map((link) => link.bdi), [`${c.name}.ms`, fix, `${fix}.ms`]);
+        shown.forEach((link, i) => {
+          if (c.notes[i] instanceof RegExp) {
+            assert.match(link.note ?? '', c.notes[i], link.bdi);
+          } else {
+            assert.equal(link.note, c.notes[i], link.bdi);
+          }
+        });
+        const saved = [];
+        for (const selector of ['.download', '.fixed-text', '.fixed-palette']) {
+          saved.push(await session.download(`#files ${selector}`, `${c.name}: ${selector}`));
+        }
+        assert.deepEqual(saved.map((one) => one.name), c.saved);
+        plain ??= saved.map((one) => one.bytes);
+        assert.deepEqual(saved.map((one) => one.bytes), plain);
+      });
+    }
+  } finally {
+    fs.rmSync(directory, { recursive: true, force: true });
+  }
   assert.deepEqual(session.problems, []);
 });

@@ -20,6 +20,14 @@ test.before(async () => {
   await session.page.setViewport({ width: 760, height: 900 });
 });
 
+// Media features emulated, through the protocol: puppeteer knows no forced-colors. The
+// emulation lasts as long as the protocol's session.
+let media;
+async function emulate(features) {
+  media ??= await session.page.createCDPSession();
+  await media.send('Emulation.setEmulatedMedia', { media: '', features });
+}
+
 test.after(async () => {
   await session?.close();
 });
@@ -92,6 +100,30 @@ test('while the keyboard is used, the detail line follows the focus and not the 
   assert.deepEqual(session.problems, []);
 });
 
+// Each row: the entry focused (counted from 0), the key, and the entry it moves to. The grid
+// keeps its columns: at its top and bottom edges Up and Down do nothing.
+const moves = [
+  [20, 'ArrowUp', 4], [5, 'ArrowUp', 5], [0, 'ArrowUp', 0], [15, 'ArrowUp', 15],
+  [230, 'ArrowDown', 246], [245, 'ArrowDown', 245], [240, 'ArrowDown', 240], [255, 'ArrowDown', 255],
+  [0, 'ArrowLeft', 0], [16, 'ArrowLeft', 15], [15, 'ArrowRight', 16], [255, 'ArrowRight', 255],
+  [100, 'Home', 0], [0, 'Home', 0], [100, 'End', 255], [255, 'End', 255],
+];
+
+test('at the grid\'s edges the keys do nothing; Home and End go to the first and last entry', async () => {
+  await session.choose(craftedInput('full.pal').file);
+  await session.page.mouse.move(0, 0);
+  const landed = [];
+  for (const [from, key] of moves) {
+    await session.page.focus(`#grid [data-entry="${from}"]`);
+    await session.page.keyboard.press(key);
+    const now = await state();
+    landed.push([from, key, Number(now.entry)]);
+    assert.deepEqual(now.tabbable, [now.entry]);
+  }
+  assert.deepEqual(landed, moves);
+  assert.deepEqual(session.problems, []);
+});
+
 test('the focus ring stands out from white, black and pure blue swatches', async () => {
   const input = namedInput('ring.pal', Buffer.from('JASC-PAL\n0100\n3\n255 255 255\n0 0 0\n0 0 255\n'));
   await session.choose(input.file);
@@ -114,10 +146,13 @@ test('the focus ring stands out from white, black and pure blue swatches', async
   assert.deepEqual(session.problems, []);
 });
 
-// The share of the pixels within `band` pixels around swatch `a`'s box and `b`'s that differ
-// clearly between the two, the swatches themselves left out.
+// The pixels within `band` pixels around a swatch, itself with them.
+const around = async (swatch, band = 6) => pixelsAround(session.page, blank, swatch, band);
+
+// The share of the pixels within `band` pixels around two swatches' boxes (or the pixels taken
+// `around` them) that differ clearly between the two, the swatches themselves left out.
 async function ringsDiffer(a, b, band = 6) {
-  const [one, two] = [await pixelsAround(session.page, blank, a, band), await pixelsAround(session.page, blank, b, band)];
+  const [one, two] = [a.at ? a : await around(a, band), b.at ? b : await around(b, band)];
   let differ = 0;
   let all = 0;
   for (let y = 0; y < one.height; ++y) {
@@ -132,20 +167,24 @@ async function ringsDiffer(a, b, band = 6) {
   return differ / all;
 }
 
-test('a focused colour looks like neither a picked one nor the pointer\'s, in light and dark mode', async (t) => {
+test('a focused colour looks like neither a picked one nor the pointer\'s, in light and dark mode and in a contrast theme', async (t) => {
   // 16 colours: a finding's place picks out entries 17 to 256, all of one colour, carried over.
   const sixteen = `${environment('HUEBRIDGE_FINDINGS')}/sixteen.pal`;
   const swatch = (entry) => session.page.$(`#grid [data-entry="${entry}"]`);
-  for (const scheme of ['light', 'dark']) {
-    await t.test(scheme, async () => {
-      await session.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+  for (const [scheme, forced] of [['light', false], ['dark', false], ['light', true], ['dark', true]]) {
+    await t.test(`${scheme}${forced ? ', in a contrast theme' : ''}`, async () => {
+      await emulate([{ name: 'prefers-color-scheme', value: scheme }, { name: 'forced-colors', value: forced ? 'active' : 'none' }]);
       await session.choose(sixteen);
       await session.page.mouse.move(0, 0);
+      const unpicked = await around(await swatch(17));
       await session.page.focus('#files .finding button.place');
       await session.page.keyboard.press('Enter');
       const picked = await state();
       assert.deepEqual([picked.entry, picked.focusVisible], ['16', true]);
-      const shares = { 'focused and picked, against picked': await ringsDiffer(await swatch(16), await swatch(17)) };
+      const shares = {
+        'picked, against the same not picked': await ringsDiffer(await swatch(17), unpicked),
+        'focused and picked, against picked': await ringsDiffer(await swatch(16), await swatch(17)),
+      };
 
       // The same swatch focused from the keyboard, then only under the pointer.
       await session.choose(craftedInput('full.pal').file);
@@ -169,6 +208,42 @@ test('a focused colour looks like neither a picked one nor the pointer\'s, in li
       }
     });
   }
-  await session.page.emulateMediaFeatures([]);
+  await emulate([]);
+  assert.deepEqual(session.problems, []);
+});
+
+test('in a contrast theme the swatches keep their colours, and the carried-over marks show', async (t) => {
+  const vga = namedInput('vga16.pal', require('node:fs').readFileSync(`${environment('HUEBRIDGE_EXAMPLES')}/vga16.pal`));
+  for (const scheme of ['light', 'dark']) {
+    await t.test(scheme, async () => {
+      await emulate([{ name: 'prefers-color-scheme', value: scheme }, { name: 'forced-colors', value: 'active' }]);
+      await session.choose(vga.file);
+      await session.page.mouse.move(0, 0);
+      assert.equal(await session.page.evaluate(() => matchMedia('(forced-colors: active)').matches), true);
+      const grid = await session.page.$('#grid');
+      const pixels = await pixelsAround(session.page, blank, grid, 0);
+      // Each swatch's box within the grid's, and where its mark would be, low and right in it.
+      const boxes = await grid.evaluate((g) => {
+        const origin = g.getBoundingClientRect();
+        return [...g.querySelectorAll('.swatch')].map((swatch) => {
+          const r = swatch.getBoundingClientRect();
+          return { x: r.x - origin.x, y: r.y - origin.y, width: r.width, height: r.height };
+        });
+      });
+      const wrong = [];
+      boxes.forEach((box, i) => {
+        const at = (fx, fy) => pixels.at(Math.round(box.x + fx * box.width), Math.round(box.y + fy * box.height));
+        const colour = [...vga.expected.subarray(24 + 4 * i, 27 + 4 * i)];
+        const centre = at(0.4, 0.4);
+        const mark = at(0.74, 0.74);
+        const meant = i < 16 ? colour : [255, 255, 255];
+        if (centre.some((c, k) => Math.abs(c - colour[k]) > 2) || mark.some((c, k) => Math.abs(c - meant[k]) > 2)) {
+          wrong.push(`entry ${i}: ${JSON.stringify([centre, mark])} where ${JSON.stringify([colour, meant])}`);
+        }
+      });
+      assert.deepEqual(wrong, []);
+    });
+  }
+  await emulate([]);
   assert.deepEqual(session.problems, []);
 });

@@ -54,7 +54,7 @@ for (const { name, size, tail } of cases) {
     try {
       await session.choose(input.file, 600000);
       const shown = await session.shown();
-      assert.ok(shown.status.startsWith(`Converted ${name}: ${size.toLocaleString('en')} bytes read. `), shown.status);
+      assert.equal(shown.status, `Converted ${name}: ${size.toLocaleString('en')} bytes read.`);
       assert.deepEqual(shown.files.map((f) => [f.name, f.stop]), [[name, stop]]);
       const saved = await session.download('#files .download', name);
       assert.deepEqual(saved.bytes, input.expected);

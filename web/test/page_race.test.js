@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { openSession } = require('./browser.js');
-const { environment, crafted, header, palette, withNativeOutputs, unzip } = require('./support.js');
+const { environment, crafted, header, palette, withNativeOutputs, unzip, zipped } = require('./support.js');
 
 let session;
 const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'huebridge-race-'));
@@ -107,7 +107,7 @@ function filesOf(prefix, count, outputs) {
     const name = `${prefix}-${i}-${source.name}`;
     const file = path.join(folder, name);
     fs.copyFileSync(source.file, file);
-    return { name, file, expected: source.expected, summary: source.summary };
+    return { name, file, expected: source.expected, summary: source.summary, findings: source.findings };
   });
 }
 
@@ -161,7 +161,7 @@ async function showsOnly(later, what) {
   if (later.length > 1) {
     const zip = unzip((await session.download('#zip', what)).bytes);
     const plain = zip.filter((e) => !e.name.includes('.fixed.pal'));
-    assert.deepEqual(plain.map((e) => e.name), names.map((name) => `${name}.ms`), what);
+    assert.deepEqual(plain.map((e) => e.name), later.map(zipped), what);
     plain.forEach((e, i) => assert.deepEqual(e.bytes, later[i].expected, `${what}: ${e.name}`));
     assert.deepEqual(zip.filter((e) => !e.name.startsWith('new-')), [], what);
   }

@@ -21,18 +21,61 @@ test.after(async () => {
   await session?.close();
 });
 
-test('the page fits any width, and a screenshot of it is saved', async () => {
+// Files stuck at their first read (their names start with "stuck"), for the page while it reads.
+const injectStuckReads = () => session.page.evaluate(() => {
+  const stream = File.prototype.stream;
+  File.prototype.stream = function () {
+    if (!this.name.startsWith('stuck')) {
+      return stream.call(this);
+    }
+    const reader = { read: () => new Promise(() => {}), cancel: () => Promise.resolve(), releaseLock: () => {} };
+    return { getReader: () => reader };
+  };
+});
+
+test('every state of the page fits any width, 320 pixels and up, and a screenshot of it is saved', async (t) => {
   const vga = fs.readFileSync(path.join(environment('HUEBRIDGE_EXAMPLES'), 'vga16.pal'));
   const [one, two] = withNativeOutputs([{ name: 'vga16.pal', bytes: vga }, crafted.find((c) => c.name === 'full.pal')]);
-  // A long name without a break, and one that Chromium saves otherwise, beside them.
+  const findings = environment('HUEBRIDGE_FINDINGS');
+  // Long names without a break, one of 255 bytes with a fix, one that Chromium saves otherwise,
+  // findings of every severity, a folder, and the longest sentences beside them.
   const long = namedInput(`${'n'.repeat(200)}.pal`, vga);
   const renamed = namedInput('a:b*c.pal', vga);
-  await session.choose([one.file, long.file, renamed.file]);
-  for (const width of [320, 480, 800, 1280]) {
-    await session.page.setViewport({ width, height: 900 });
-    const overflow = await session.page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-    assert.ok(overflow <= 0, `${overflow} pixels too wide at ${width}`);
+  const longest = path.join(path.dirname(long.file), `${'f'.repeat(251)}.pal`);
+  fs.copyFileSync(path.join(findings, 'commas.pal'), longest);
+  const folder = path.join(path.dirname(long.file), 's'.repeat(250));
+  fs.mkdirSync(folder);
+  const stuck = path.join(path.dirname(long.file), `stuck${'s'.repeat(240)}.pal`);
+  fs.writeFileSync(stuck, vga);
+  const many = [one.file, long.file, renamed.file, longest, path.join(findings, 'bmp.bmp'), path.join(findings, 'sixteen.pal'),
+    path.join(findings, 'more-than-declared.pal'), folder];
+  await injectStuckReads();
+  const states = [
+    ['before any choice', async () => {}],
+    ['while a file of a long name is read', async () => {
+      await (await session.page.$('#file')).uploadFile(stuck, long.file);
+      await session.page.waitForFunction(() => document.getElementById('progress').textContent.includes('stuck'));
+    }],
+    ['a file of 255 bytes of name, with a fix', () => session.choose(longest)],
+    ['many files: long names, fixes, findings and a folder', () => session.choose(many)],
+    ['the same, with a finding\'s entries picked and a swatch focused', async () => {
+      await session.page.click('#files > li:nth-child(6) .finding button.place');
+    }],
+    ['the same, with the fixed colours shown', () => session.page.click('#files > li:nth-child(4) .pick-fix')],
+    ['a folder alone', () => session.choose(folder)],
+  ];
+  for (const [what, reach] of states) {
+    await t.test(what, async () => {
+      await session.page.setViewport({ width: 1280, height: 900 });
+      await reach();
+      for (const width of [320, 480, 800, 1280]) {
+        await session.page.setViewport({ width, height: 900 });
+        const overflow = await session.page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+        assert.ok(overflow <= 0, `${overflow} pixels too wide at ${width}`);
+      }
+    });
   }
+  await session.page.reload({ waitUntil: 'load' });
   await session.choose([one.file, two.file]);
   await session.page.setViewport({ width: 760, height: 900 });
   await session.page.mouse.move(0, 0);
@@ -106,5 +149,29 @@ test('with several files, the colours of the one chosen are in view, beside the 
         `rgb(${[...inputs[9].expected.subarray(24, 27)].join(', ')})`);
     });
   }
+  assert.deepEqual(session.problems, []);
+});
+
+test('the focus stays on its swatch when a resize moves the colours beside the list or under the file', async () => {
+  const inputs = withNativeOutputs(['full.pal', 'short.pal'].map((name) => crafted.find((c) => c.name === name)));
+  await session.page.setViewport({ width: 400, height: 800 });
+  await session.choose(inputs.map((input) => input.file));
+  await session.page.focus('#grid [data-entry="40"]');
+  await session.page.keyboard.press('ArrowRight');
+  const where = () => session.page.evaluate(() => ({
+    focused: document.activeElement.dataset.entry,
+    visible: document.activeElement.matches(':focus-visible'),
+    underFile: document.getElementById('colours').parentElement.classList.contains('file'),
+  }));
+  const seen = [await where()];
+  for (const width of [1280, 400]) {
+    await session.page.setViewport({ width, height: 800 });
+    // The page hears of the new width a moment after the window has it.
+    await session.page.waitForFunction((narrow) => document.getElementById('colours').parentElement.classList.contains('file') === narrow,
+      { timeout: 5000 }, width < 960);
+    seen.push(await where());
+  }
+  assert.deepEqual(seen, [{ focused: '41', visible: true, underFile: true }, { focused: '41', visible: true, underFile: false },
+    { focused: '41', visible: true, underFile: true }]);
   assert.deepEqual(session.problems, []);
 });

@@ -69,14 +69,26 @@ test('a new choice wins over a read that never settles, and nothing queued behin
   assert.deepEqual(shown.files.map((f) => f.name), ['full.pal']);
   // Read up to the end of the 256th entry, which the text after it follows.
   const end = Buffer.byteLength(`${header}${palette(256)}`) - 2;
-  assert.equal(shown.status, `Converted full.pal: ${end.toLocaleString('en')} bytes read. ${next.summary}` +
-    ' More than 256 colours: the colours from here on are never read, since a RIFF palette holds 256.');
+  assert.equal(shown.status, `Converted full.pal: ${end.toLocaleString('en')} bytes read.`);
   const saved = await session.download('#files .download');
   assert.deepEqual(saved.bytes, next.expected);
   assert.deepEqual(await session.page.evaluate(() => window.stuck), { reads: 1, cancels: 1 });
   // short.pal, queued behind the stuck read, was never taken up, and the stuck choice never ended.
   assert.deepEqual(await session.page.evaluate(() => window.streamed), ['comma.pal', 'stuck.pal', 'full.pal']);
   assert.equal(await session.runCount(), runs + 1);
+  assert.deepEqual(session.problems, []);
+});
+
+test('the drop zone is marked while files are dragged over the page, and not once they leave it', async () => {
+  // Each step a drag event on an element of the page, then whether the zone is marked.
+  const dragged = (steps) => session.page.evaluate((steps) => steps.map(([type, selector]) => {
+    document.querySelector(selector).dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: new DataTransfer() }));
+    return [type, selector, document.getElementById('drop').classList.contains('over')];
+  }), steps);
+  // Into the page, across into the drop zone (entered before the page is left), and out again.
+  const steps = [['dragenter', 'header'], ['dragenter', '#drop'], ['dragleave', 'header'], ['dragover', '#drop'],
+    ['dragleave', '#drop'], ['dragenter', 'footer'], ['dragleave', 'footer']];
+  assert.deepEqual(await dragged(steps), steps.map((step, i) => [...step, i < 4 || i === 5]));
   assert.deepEqual(session.problems, []);
 });
 

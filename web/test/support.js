@@ -87,6 +87,11 @@ function corpusFiles() {
 const asThePageAdvises = (line) => line.replace(
   '; huebridge-check --fix writes the colours it means as a JASC-PAL palette', '; the fix below gives the colours it means');
 
+// The name of a file's RIFF palette in the page's zip: the command line's, or one that says its
+// colours are not those the file means, where the checker has an error or a warning for it.
+const zipped = (input) => (input.findings.some((line) => / (error|warning): /.test(line))
+  ? `${input.name} (not its colours).ms` : `${input.name}.ms`);
+
 function checkedNatively(file) {
   const checked = spawnSync(environment('HUEBRIDGE_NATIVE_CHECK'), ['--notes', path.basename(file)],
     { cwd: path.dirname(file), encoding: 'latin1' });
@@ -172,5 +177,5 @@ function unzip(zip) {
 
 module.exports = {
   environment, palette, header, crafted, exampleFiles, corpusFiles, corpusSkip, withNativeOutputs, craftedInput, namedInput,
-  unzip, asThePageAdvises,
+  unzip, asThePageAdvises, zipped,
 };
