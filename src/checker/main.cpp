@@ -169,6 +169,28 @@ bool go_together(const CheckOptions& options, const Asked& asked) {
     return true;
 }
 
+// Takes `argument` where it is an option that only sets what is asked; false for any other.
+bool set_option(const PathChar* argument, CheckOptions& options, Asked& asked) {
+    if (is(argument, "--notes")) {
+        options.notes = true;
+    } else if (is(argument, "--fix")) {
+        asked.fix = true;
+    } else if (is(argument, "--convert")) {
+        options.convert = true;
+    } else if (is(argument, "--diff")) {
+        asked.diff = true;
+    } else if (is(argument, "--force")) {
+        options.force = true;
+    } else if (is(argument, "--table-bits=6")) {
+        options.choices.table_bits = TableBits::six;
+    } else if (is(argument, "--table-bits=8")) {
+        options.choices.table_bits = TableBits::eight;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Reads the options into `options`; false, having said why, where they are not sound.
 bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) {
     for (int i = 1; i < line.count; ++i) {
@@ -179,26 +201,12 @@ bool read_options(const CommandLine& line, CheckOptions& options, Asked& asked) 
         const PathChar* format = nullptr;
         if (is_file(line, i)) {
             ++asked.files;
-        } else if (is_value(line, i)) {
+        } else if (is_value(line, i) || set_option(argument, options, asked)) {
             continue;
         } else if (is(argument, "--format") || starts(argument, "--format=", format)) {
             if (!read_format(line, i, format, options)) {
                 return false;
             }
-        } else if (is(argument, "--notes")) {
-            options.notes = true;
-        } else if (is(argument, "--fix")) {
-            asked.fix = true;
-        } else if (is(argument, "--convert")) {
-            options.convert = true;
-        } else if (is(argument, "--diff")) {
-            asked.diff = true;
-        } else if (is(argument, "--force")) {
-            options.force = true;
-        } else if (is(argument, "--table-bits=6")) {
-            options.choices.table_bits = TableBits::six;
-        } else if (is(argument, "--table-bits=8")) {
-            options.choices.table_bits = TableBits::eight;
         } else if (is(argument, "--help") || is_windows_help(argument)) {
             print_help();
             asked.done = true;

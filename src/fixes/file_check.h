@@ -6,13 +6,14 @@
 
 #include "plan_fix.h"
 
+// Its fields in the order that packs them.
 struct FileCheck {
-    FixChoices choices;
-    FileView view;
-    Findings findings;
-    FixPlan plan = FixPlan::nothing_to_fix;
-    MeantColours meant;
     Refused why;
+    MeantColours meant;
+    Findings findings;
+    FileView view;
+    FixPlan plan = FixPlan::nothing_to_fix;
+    FixChoices choices;
     bool decided = false;
 };
 
