@@ -110,7 +110,8 @@ TEST(FixesTable, ColoursMeantOrWhyNot) {
 TEST(FixesTable, TheSourcesOwnReadingAlone) {
     using Reading = bool (*)(const FileView&, MeantColours&, Refused&);
     const Reading by_source[] = {read_jasc_colours,     read_gimp_colours,        read_paint_net_colours,
-                                 read_hex_list_colours, read_adobe_table_colours, read_riff_colours};
+                                 read_hex_list_colours, read_adobe_table_colours, read_riff_colours,
+                                 read_css_colours,      read_csv_colours,         read_json_colours};
     MeantColours alone;
     for (const auto& c : table()) {
         if (!c.fixed) {
@@ -267,7 +268,7 @@ TEST(FixRules, SmallInputs) {
         refused("a first that could be alpha", "255 10 20 30\n255 40 50 60\n", Refusal::index_or_alpha, 1),
         refused("one colour whose first could be an index", signature + "0 10 20 30\n", Refusal::index_or_alpha, 4),
         // Hexadecimal lines.
-        refused("#RRGGBBAA", "#10203040\n", Refusal::not_a_colour_line, 1),
+        refused("#RRGGBBAA, the alpha's end unknown", "#10203040\n", Refusal::alpha_place, 1),
         refused("AARRGGBB, then RRGGBB", "FF102030\n405060\n", Refusal::mixed_lines, 2),
         // Binary palettes.
         refused("RIFF of 257 entries", riff(0x300, 257, 257, 4 + 257 * 4), Refusal::too_many_colours),

@@ -10,8 +10,11 @@ void not_a_palette(Sentence& s, const char* what, const char* to_do) {
     s.add("this is %s, not a text palette, so its colours are meaningless; %s", what, to_do);
 }
 
-void other_palette(Sentence& s, const char* what) {
-    s.add("this is %s, not a JASC-PAL file, so its colours are lost; save it as a JASC-PAL palette first", what);
+// Where the fix reads the file's colours, it says so; otherwise the user saves it from the program
+// that made it.
+void other_palette(Sentence& s, const char* what, const Finding& f) {
+    s.add("this is %s, not a JASC-PAL file, so its colours are lost; %s", what,
+          f.value == 1 ? "huebridge-check --fix writes it as a JASC-PAL palette" : "save it as a JASC-PAL palette first");
 }
 
 // "and 12 more" of a kind, where there are more.
@@ -255,13 +258,22 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
         not_a_palette(s, "an Adobe swatch exchange file (.ase)", "export the swatches as a JASC-PAL palette");
         break;
     case FindingKind::gimp_palette:
-        other_palette(s, "a GIMP palette");
+        other_palette(s, "a GIMP palette", f);
         break;
     case FindingKind::paint_net_palette:
-        other_palette(s, "a Paint.NET palette");
+        other_palette(s, "a Paint.NET palette", f);
         break;
     case FindingKind::hex_colour_list:
-        other_palette(s, "a list of hexadecimal colours");
+        other_palette(s, "a list of hexadecimal colours", f);
+        break;
+    case FindingKind::css_colour_list:
+        other_palette(s, "a list of CSS rgb() colours", f);
+        break;
+    case FindingKind::csv_colour_table:
+        other_palette(s, "a CSV table of colours", f);
+        break;
+    case FindingKind::json_colour_list:
+        other_palette(s, "a JSON list of colours", f);
         break;
     case FindingKind::utf16_text:
         s.add("this text is UTF-16, two bytes to a character, so its colours are lost; save it as ASCII or "

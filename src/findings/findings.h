@@ -34,6 +34,9 @@ enum class FindingKind : unsigned char {
     gimp_palette,
     paint_net_palette,
     hex_colour_list,
+    css_colour_list,
+    csv_colour_table,
+    json_colour_list,
     utf16_text,
     utf32_text,
     not_text,
@@ -86,7 +89,8 @@ struct Finding {
     int last_entry = 0;
     // What its sentence names besides the entries: counts, a value, a byte (one that held the
     // reading, or the one a value is written as), how many more of its kind follow, and text as
-    // the file writes it, with the text beside it that the kind names.
+    // the file writes it, with the text beside it that the kind names. For a palette of another
+    // text format, `value` is 1 where the fix reads its colours (set once the fix is planned).
     long long count = 0;
     long long value = 0;
     long long more = 0;

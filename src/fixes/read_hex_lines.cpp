@@ -1,5 +1,6 @@
-// The palettes of one hexadecimal colour a line: Paint.NET's AARRGGBB with ';' comments, and
-// the lists of #RRGGBB, RRGGBB or 0xRRGGBB that colour sites export.
+// The palettes of hexadecimal colours: Paint.NET's AARRGGBB with ';' comments, one a line, and
+// the lists that colour sites export: RRGGBB or 0xRRGGBB one a line, or #RGB, #RRGGBB and their
+// forms with an alpha, several to a line between blanks or commas.
 #include "text_reading.h"
 
 namespace {
@@ -54,7 +55,92 @@ bool read_paint_net_line(TextReading& text) {
     return add_hex_colour(text, at + 2);
 }
 
-bool read_hex_list_line(TextReading& text) {
+// A list of hex colours. #RGB is #RRGGBB with each digit doubled, as CSS reads it. An alpha
+// stands at one end of #RRGGBBAA (CSS) or #AARRGGBB (Android and .NET) alike, so such colours
+// are kept as written until the whole list shows which end it is: the one that is FF in every
+// colour while the other end is not, so that the colours are opaque and the alpha drops with
+// nothing lost. Where both ends or neither are FF throughout, the colours differ with the
+// place and nothing tells it.
+struct HexList {
+    TextReading text;
+    unsigned char written[kMostMeantColours][4] = {};
+    bool with_alpha[kMostMeantColours] = {};
+    int alphas = 0;
+    std::uint32_t first_alpha_line = 0;
+};
+
+unsigned nibble_at(const Line& line, std::size_t at) {
+    return digit_value<16>(line.text[at]) * 17;
+}
+
+// The colour written #... at `at`, `length` bytes with its '#'.
+bool add_written_colour(HexList& list, std::size_t at, std::size_t length) {
+    const Line& line = list.text.line;
+    const std::size_t digits = length - 1;
+    const bool doubled = digits == 3 || digits == 4;
+    unsigned bytes[4] = {};
+    for (std::size_t i = 0; i < (doubled ? digits : digits / 2); ++i) {
+        bytes[i] = doubled ? nibble_at(line, at + 1 + i) : byte_at(line, at + 1 + 2 * i);
+    }
+    if (digits == 3 || digits == 6) {
+        return add_colour(list.text, {bytes[0], bytes[1], bytes[2]});
+    }
+    if (!add_colour(list.text, {0, 0, 0})) {
+        return false;
+    }
+    const int entry = list.text.out.count - 1;
+    for (int i = 0; i < 4; ++i) {
+        list.written[entry][i] = static_cast<unsigned char>(bytes[i]);
+    }
+    list.with_alpha[entry] = true;
+    if (list.alphas++ == 0) {
+        list.first_alpha_line = list.text.lines.line;
+    }
+    return true;
+}
+
+bool read_written_colours(HexList& list) {
+    const Line& line = list.text.line;
+    std::size_t at = skip_spaces(line, 0);
+    while (at < line.length) {
+        const std::size_t length = hex_colour_at(line, at);
+        if (!add_written_colour(list, at, length)) {
+            return false;
+        }
+        at = skip_spaces(line, at + length);
+        if (at < line.length && line.text[at] == ',') {
+            at = skip_spaces(line, at + 1);
+        }
+    }
+    return true;
+}
+
+bool place_alpha(HexList& list) {
+    if (list.alphas == 0) {
+        return true;
+    }
+    MeantColours& out = list.text.out;
+    bool first_ff = true;
+    bool last_ff = true;
+    for (int i = 0; i < out.count; ++i) {
+        first_ff = first_ff && (!list.with_alpha[i] || list.written[i][0] == 0xFF);
+        last_ff = last_ff && (!list.with_alpha[i] || list.written[i][3] == 0xFF);
+    }
+    if (first_ff == last_ff) {
+        return refuse(list.text.why, ColourSource::hex_list, Refusal::alpha_place, list.first_alpha_line);
+    }
+    const int from = last_ff ? 0 : 1;
+    out.add(last_ff ? Change::trailing_alpha : Change::leading_alpha);
+    for (int i = 0; i < out.count; ++i) {
+        for (int c = 0; list.with_alpha[i] && c < 3; ++c) {
+            out.rgb[i][c] = list.written[i][from + c];
+        }
+    }
+    return true;
+}
+
+bool read_hex_list_line(HexList& list) {
+    TextReading& text = list.text;
     const Line& line = text.line;
     const std::size_t at = skip_spaces(line, 0);
     if (rest_is_blank(line, at)) {
@@ -63,24 +149,33 @@ bool read_hex_list_line(TextReading& text) {
     const unsigned char c = line.text[at];
     std::size_t digits_at = at;
     if (c == '#') {
-        digits_at = at + 1;
-        // A '#' before anything but hexadecimal digits alone starts a comment.
-        if (hex_digits_to_the_end(line, digits_at) == 0) {
-            if (text.claimed && is_signature_line(line, at)) {
-                return refuse(text, Refusal::second_palette);
-            }
-            note_comment(text, at + 1);
-            return true;
+        if (hex_colours_on_line(line) > 0) {
+            text.claimed = true;
+            return read_written_colours(list);
         }
-        // #RGB, #RRGGBBAA and the like are colours of another scale or order.
-        text.claimed = true;
-    } else if (c == ';' || line_starts_with(line, at, "//")) {
+        // A colour that something other than colours follows, or digits of no colour's count.
+        const std::size_t length = hex_colour_at(line, at);
+        const std::size_t after = skip_spaces(line, at + length);
+        if ((length > 0 && after < line.length && (line.text[after] == ',' || line.text[after] == '#')) ||
+            hex_digits_to_the_end(line, at + 1) > 0) {
+            text.claimed = true;
+            return not_a_colour_line(text);
+        }
+        // A '#' before anything else starts a comment.
+        if (text.claimed && is_signature_line(line, at)) {
+            return refuse(text, Refusal::second_palette);
+        }
+        note_comment(text, at + 1);
+        return true;
+    }
+    if (c == ';' || line_starts_with(line, at, "//")) {
         if (text.claimed && is_signature_line(line, at)) {
             return refuse(text, Refusal::second_palette);
         }
         note_comment(text, at + (c == ';' ? 1 : 2));
         return true;
-    } else if (c == '0' && at + 1 < line.length && (line.text[at + 1] | 0x20) == 'x') {
+    }
+    if (c == '0' && at + 1 < line.length && (line.text[at + 1] | 0x20) == 'x') {
         digits_at = at + 2;
     }
     if (hex_digits_to_the_end(line, digits_at) != 6) {
@@ -109,6 +204,13 @@ bool read_paint_net_colours(const FileView& view, MeantColours& out, Refused& wh
 }
 
 bool read_hex_list_colours(const FileView& view, MeantColours& out, Refused& why) {
-    TextReading text{out, why, ColourSource::hex_list, {}, {}};
-    return read_lines(text, view, read_hex_list_line);
+    HexList list{TextReading{out, why, ColourSource::hex_list, {}, {}}};
+    begin_text_reading(list.text, view);
+    LineRead read = LineRead::end;
+    while (next_text_line(list.text, read)) {
+        if (!read_hex_list_line(list)) {
+            return false;
+        }
+    }
+    return end_text_reading(list.text, read) && place_alpha(list);
 }

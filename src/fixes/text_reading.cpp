@@ -44,6 +44,9 @@ bool end_text_reading(TextReading& reading, LineRead read) {
     if (reading.lines.padding) {
         reading.out.add(Change::padding);
     }
+    if (reading.lines.no_break_space) {
+        reading.out.add(Change::no_break_spaces);
+    }
     const TextEncoding encoding = reading.lines.encoding;
     reading.out.shown_as_text = !is_wide(encoding) && !reading.lines.nul;
     return true;
@@ -106,4 +109,11 @@ bool is_signature_line(const Line& line, std::size_t from) {
     std::size_t after = 0;
     return is_jasc_signature(line, from, after) || line_starts_with(line, from, kGimpSignature) ||
            is_paint_net_signature_line(line) || line_starts_with(line, from, "RIFF");
+}
+
+void hex_colour(const unsigned char* digits, std::size_t count, long long (&rgb)[3]) {
+    for (std::size_t c = 0; c < 3; ++c) {
+        rgb[c] = count == 3 ? digit_value<16>(digits[c]) * 17
+                            : digit_value<16>(digits[2 * c]) * 16 + digit_value<16>(digits[2 * c + 1]);
+    }
 }

@@ -43,6 +43,10 @@ void note_comment(TextReading& reading, std::size_t text_at);
 // Adds a colour; false, refused, past the 256th or with a value outside 0 to 255.
 bool add_colour(TextReading& reading, const long long (&rgb)[3]);
 
+// The colour of 6 hexadecimal digits (RRGGBB), or of 3 (RGB, each digit doubled, as CSS reads
+// it), all of them known to be hexadecimal.
+void hex_colour(const unsigned char* digits, std::size_t count, long long (&rgb)[3]);
+
 // Whether the line from `from` on is the first line of a text palette of a known kind, so that
 // one met after the first palette's colours starts a second.
 bool is_signature_line(const Line& line, std::size_t from);

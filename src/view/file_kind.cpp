@@ -6,6 +6,7 @@
 #include "file_view.h"
 #include "signatures.h"
 #include "text_lines.h"
+#include "web_lines.h"
 
 namespace {
 
@@ -191,6 +192,42 @@ bool is_comment_line(const Line& line) {
            (line.text[at] == '#' && !is_hex_colour_line(line, false));
 }
 
+// The formats copied from web pages, by their first line that is not blank: JSON opens with its
+// bracket, a CSV table with its header; CSS may first open a block or a comment.
+bool web_kind(const FileView& view, FileKind& kind) {
+    TextLines lines;
+    begin_lines(lines, view, true);
+    Line line;
+    bool first = true;
+    while (next_line(lines, line) == LineRead::line) {
+        if (is_blank_line(line)) {
+            continue;
+        }
+        CsvHeader header;
+        if (first && opens_json(line)) {
+            kind = FileKind::json_colours;
+            return true;
+        }
+        if (first && read_csv_header(line, header)) {
+            kind = FileKind::csv_table;
+            return true;
+        }
+        first = false;
+        const unsigned char c = line.text[skip_spaces(line, 0)];
+        if (c == '#' || c == ';') {
+            return false;
+        }
+        if (holds_css_colour(line)) {
+            kind = FileKind::css_colours;
+            return true;
+        }
+        if (!is_css_block_line(line) && !starts_css_comment(line, skip_spaces(line, 0))) {
+            return false;
+        }
+    }
+    return false;
+}
+
 // The kind of a text, from its first lines: GIMP's signature is its whole first line;
 // Paint.NET's is a comment, or its colours show it; a list of hex colours has nothing else
 // on its first lines but comments.
@@ -204,6 +241,10 @@ FileKind text_kind(const FileView& view) {
     if (is_gimp_signature_line(line)) {
         return FileKind::gimp;
     }
+    FileKind web = FileKind::jasc_text;
+    if (web_kind(view, web)) {
+        return web;
+    }
     int hex_colours = 0;
     for (;;) {
         if (is_paint_net_signature_line(line)) {
@@ -212,6 +253,9 @@ FileKind text_kind(const FileView& view) {
         if (!is_blank_line(line) && !is_comment_line(line)) {
             if (is_hex_colour_line(line, true)) {
                 return FileKind::paint_net;
+            }
+            if (hex_colours_on_line(line) > 1) {
+                return FileKind::hex_list;
             }
             if (!is_hex_colour_line(line, false)) {
                 return FileKind::jasc_text;
