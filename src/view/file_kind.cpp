@@ -182,14 +182,15 @@ bool is_blank_line(const Line& line) {
     return rest_is_blank(line, 0);
 }
 
-// A comment line of the hex formats: ';', '//', or '#' before anything but hexadecimal digits.
+// A comment line of the hex formats: ';', '//', or '#' before anything but hexadecimal digits
+// and further colours.
 bool is_comment_line(const Line& line) {
     const std::size_t at = skip_spaces(line, 0);
     if (at == line.length) {
         return false;
     }
     return line.text[at] == ';' || line_starts_with(line, at, "//") ||
-           (line.text[at] == '#' && !is_hex_colour_line(line, false));
+           (line.text[at] == '#' && !is_hex_colour_line(line, false) && hex_colours_on_line(line) == 0);
 }
 
 // The formats copied from web pages, by their first line that is not blank: JSON opens with its
