@@ -234,6 +234,15 @@ std::string table_declaring(unsigned count, unsigned transparent) {
     return table;
 }
 
+// ASCII text as UTF-16 LE writes it, with `wide` standing for U+00A0.
+std::string utf16le(const std::string& text, char wide = '~') {
+    std::string out;
+    for (const char c : text) {
+        out += c == wide ? std::string("\xa0\0", 2) : std::string{c, '\0'};
+    }
+    return out;
+}
+
 TEST(FixRules, SmallInputs) {
     const std::string signature = "JASC-PAL\n0100\n1\n";
     std::string a_mebibyte = signature + "12 34 56\n";
@@ -270,6 +279,61 @@ TEST(FixRules, SmallInputs) {
         // Hexadecimal lines.
         refused("#RRGGBBAA, the alpha's end unknown", "#10203040\n", Refusal::alpha_place, 1),
         refused("AARRGGBB, then RRGGBB", "FF102030\n405060\n", Refusal::mixed_lines, 2),
+        // Hex colours of other lengths, and several to a line.
+        taken("#RGB, each digit doubled", "#F80\n#0cA\n", {{255, 136, 0}, {0, 204, 170}}),
+        taken("#RGBA whose alpha is F throughout", "#F80F\n#0CAF\n", {{255, 136, 0}, {0, 204, 170}}),
+        taken("#AARRGGBB whose alpha is FF throughout", "#FF102030\n#FF405060\n", {{16, 32, 48}, {64, 80, 96}}),
+        refused("FF at both ends throughout", "#FF1020FF\n#FF3040FF\n", Refusal::alpha_place, 1),
+        refused("an alpha of 00 throughout", "#10203000\n#40506000\n", Refusal::alpha_place, 1),
+        taken("commas and blanks between hex colours", "#102030,#405060 ,  #708090\n",
+              {{16, 32, 48}, {64, 80, 96}, {112, 128, 144}}),
+        refused("a word after a hex colour and a comma", "#102030\n#405060, #zz\n", Refusal::not_a_colour_line, 2),
+        refused("several hex colours in JASC-PAL", signature + "#102030 #405060\n", Refusal::not_a_colour_line, 4),
+        // No-break spaces, in UTF-8 and in a wide text; a lone 0xA0 is no UTF-8.
+        taken("no-break spaces between numbers", signature + "1\xc2\xa0" "2\xc2\xa0\xc2\xa0" "3\n", {{1, 2, 3}}),
+        taken("a no-break space in UTF-16", "\xff\xfe" + utf16le("GIMP Palette\n1~2 3\n"), {{1, 2, 3}}),
+        refused("a lone 0xA0 byte", signature + "1\xa0" "2 3\n", Refusal::not_a_colour_line, 4),
+        // GIMP's channels.
+        taken("an alpha after Channels: RGBA", "GIMP Palette\nChannels: RGBA\n1 2 3 4 5 x\n", {{1, 2, 3}}),
+        taken("a fourth number without it is a name", "GIMP Palette\n1 2 3 255 x\n", {{1, 2, 3}}),
+        refused("an alpha over 255", "GIMP Palette\nChannels: RGBA\n1 2 3 256\n", Refusal::value_out_of_range, 3),
+        refused("an alpha missing", "GIMP Palette\nChannels: RGBA\n1 2 3\n", Refusal::not_a_colour_line, 3),
+        refused("channels of another kind", "GIMP Palette\nChannels: CMYK\n1 2 3\n", Refusal::not_a_colour_line, 2),
+        // CSS.
+        taken("percentages as CSS reads them", "rgb(100%, 50%, 0%)\nrgb(1% 49% 99%)\n", {{255, 128, 0}, {3, 125, 252}}),
+        taken("a point and zeros", "rgb(12.0, 34, 56.00)\n", {{12, 34, 56}}),
+        refused("a fraction of a percent", "rgb(12.5%, 0%, 0%)\n", Refusal::fraction, 1),
+        refused("past 255", "rgb(1, 2, 3)\nrgb(256, 0, 0)\n", Refusal::value_out_of_range, 2),
+        refused("past 100%", "rgb(101%, 0%, 0%)\n", Refusal::value_out_of_range, 1),
+        taken("names and colours several to a line", "--a: rgb(1,2,3); --b: rgb(4 5 6);\n", {{1, 2, 3}, {4, 5, 6}}),
+        taken("a comment over two lines", "rgb(1,2,3) /* one\ntwo */ rgb(4,5,6)\n", {{1, 2, 3}, {4, 5, 6}}),
+        taken("alphas of 1, 100% and less", "rgba(1,2,3,1) rgb(4 5 6 / 100%) rgba(7,8,9,.5)\n",
+              {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}),
+        refused("an alpha over 1", "rgba(1, 2, 3, 2)\n", Refusal::not_a_colour_line, 1),
+        refused("another colour function", "rgb(1,2,3)\nhsl(1, 2%, 3%)\n", Refusal::not_a_colour_line, 2),
+        refused("an unclosed rgb()", "rgb(1,2,3\n", Refusal::not_a_colour_line, 1),
+        // CSV.
+        taken("hex and red, green and blue that agree", "hex,r,g,b\n#102030,16,32,48\n", {{16, 32, 48}}),
+        refused("hex and red, green and blue that differ", "hex,r,g,b\n#102030,16,32,49\n", Refusal::columns_disagree, 2),
+        refused("a decimal comma", "r;g;b\n12,5;1;2\n", Refusal::fraction, 2),
+        refused("a row short of a field", "r,g,b\n1,2\n", Refusal::not_a_colour_line, 2),
+        refused("a row of a field too many", "r,g,b\n1,2,3,4\n", Refusal::not_a_colour_line, 2),
+        refused("#RRGGBBAA in a CSV table", "hex\n#10203040\n", Refusal::alpha_place, 2),
+        refused("a column of something else", "name,r,g,b,a\nx,1,2,3,4\n", Refusal::unknown_column, 1),
+        // JSON.
+        taken("keys in any order, others beside them", "[{\"b\":3,\"id\":7,\"g\":2,\"r\":1}, \"#abc\"]",
+              {{1, 2, 3}, {170, 187, 204}}),
+        taken("JSON in UTF-16", utf16le("[\"#102030\"]\n"), {{16, 32, 48}}),
+        refused("arrays of numbers", "[[1, 2, 3]]\n", Refusal::nested, 1),
+        refused("a key's value nested", "[\n{\"r\":1,\"g\":2,\"b\":3,\"tags\":[\"a\"]}]", Refusal::nested, 2),
+        refused("a fraction in JSON", "[{\"r\":0.5,\"g\":0,\"b\":0}]", Refusal::fraction, 1),
+        refused("a key missing", "[{\"r\":1,\"g\":2}]", Refusal::not_a_json_colour, 1),
+        refused("a key twice", "[{\"r\":1,\"g\":2,\"b\":3,\"r\":4}]", Refusal::not_a_json_colour, 1),
+        refused("a comma before the bracket", "[\"#102030\",\n]", Refusal::not_a_json_colour, 2),
+        refused("an array left open", "[\"#102030\"\n", Refusal::not_a_json_colour, 2),
+        refused("text after the array", "[\"#102030\"] x\n", Refusal::not_a_json_colour, 1),
+        refused("an empty array", "[]\n", Refusal::no_colours),
+        refused("#RRGGBBAA in JSON", "[\"#10203040\"]", Refusal::alpha_place, 1),
         // Binary palettes.
         refused("RIFF of 257 entries", riff(0x300, 257, 257, 4 + 257 * 4), Refusal::too_many_colours),
         refused("RIFF of another version", riff(0x301, 2, 2, 12), Refusal::bad_riff),
