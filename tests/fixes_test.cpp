@@ -312,6 +312,9 @@ TEST(FixRules, SmallInputs) {
         refused("an alpha over 1", "rgba(1, 2, 3, 2)\n", Refusal::not_a_colour_line, 1),
         refused("another colour function", "rgb(1,2,3)\nhsl(1, 2%, 3%)\n", Refusal::not_a_colour_line, 2),
         refused("an unclosed rgb()", "rgb(1,2,3\n", Refusal::not_a_colour_line, 1),
+        taken("hex colours as CSS values", "--a: #102030;\n--b: #abc;\n", {{16, 32, 48}, {170, 187, 204}}),
+        taken("a block on one line", ".a { color: #102030; } .b {color:rgb(1,2,3)}\n", {{16, 32, 48}, {1, 2, 3}}),
+        refused("#RRGGBBAA in CSS", "--a: #102030;\n--b: #10203040;\n", Refusal::alpha_place, 2),
         // CSV.
         taken("hex and red, green and blue that agree", "hex,r,g,b\n#102030,16,32,48\n", {{16, 32, 48}}),
         refused("hex and red, green and blue that differ", "hex,r,g,b\n#102030,16,32,49\n", Refusal::columns_disagree, 2),

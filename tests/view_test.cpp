@@ -100,6 +100,7 @@ std::vector<KindCase> kind_cases() {
         {"CSS colours", "rgb(12, 34, 56);\nrgba(1 2 3 / 50%)\n", FileKind::css_colours},
         {"CSS colours in a block, after a comment", "/* mine */\n:root {\n  --c1: RGB(1,2,3);\n}\n",
          FileKind::css_colours},
+        {"CSS hex colours as values", "--c1: #102030;\n--c2:#abc;\n", FileKind::css_colours},
         {"rgb() in a '#' comment is no CSS", "# rgb(1, 2, 3)\n1 2 3\n", FileKind::jasc_text},
         {"a GIMP palette with an alpha channel", "GIMP Palette\nChannels: RGBA\n1 2 3 255\n", FileKind::gimp},
         // Binary formats, by their first bytes.

@@ -267,7 +267,7 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room) {
         other_palette(s, "a list of hexadecimal colours", f);
         break;
     case FindingKind::css_colour_list:
-        other_palette(s, "a list of CSS rgb() colours", f);
+        other_palette(s, "a list of CSS colours", f);
         break;
     case FindingKind::csv_colour_table:
         other_palette(s, "a CSV table of colours", f);

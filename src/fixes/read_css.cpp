@@ -1,4 +1,4 @@
-// Colours copied from CSS: rgb() and rgba() with commas or blanks between their numbers and an
+// Colours copied from CSS: #RRGGBB and #RGB, rgb() and rgba() with commas or blanks between their numbers and an
 // alpha after a comma or a slash, one or several to a line, with ';' or ',' after them and
 // property names (--c1: or color:) before them, in a block such as ":root { ... }" or not, and
 // /* comments */. A percentage is read as CSS reads it: 100% is 255, rounded to the nearest,
@@ -109,6 +109,23 @@ bool read_css_colour(TextReading& text, std::size_t& at) {
     return add_colour(text, rgb);
 }
 
+// #RRGGBB or #RGB at `at`, which moves past it. An alpha's place is CSS's own, #RRGGBBAA, but
+// where it came from another program it may be #AARRGGBB, so it is refused.
+bool read_css_hex(TextReading& text, std::size_t& at) {
+    const Line& line = text.line;
+    const std::size_t length = css_hex_colour_at(line, at);
+    if (length == 0) {
+        return refuse(text, Refusal::not_a_colour_line);
+    }
+    if (length == 5 || length == 9) {
+        return refuse(text, Refusal::alpha_place);
+    }
+    long long rgb[3] = {};
+    hex_colour(line.text + at + 1, length - 1, rgb);
+    at += length;
+    return add_colour(text, rgb);
+}
+
 bool is_name_byte(unsigned char c) {
     return is_letter(c) || is_digit(c) || c == '-' || c == '_';
 }
@@ -127,18 +144,23 @@ bool read_property_name(const Line& line, std::size_t& at) {
     return true;
 }
 
-// A block's selector: the line, outside comments, ends with the '{' that opens it.
+// A block's selector, such as ":root" or ".palette a:hover", and the '{' that opens the block
+// after it on its line, which `at` moves past.
 bool read_selector(CssReading& r, std::size_t& at) {
     const Line& line = r.text.line;
-    if (r.in_block || !is_css_block_line(line)) {
+    if (r.in_block) {
         return false;
     }
-    std::size_t end = line.length;
-    while (is_blank(line.text[end - 1])) {
-        --end;
+    std::size_t end = at;
+    while (end < line.length && line.text[end] != '{' && line.text[end] != ';' && line.text[end] != '(' &&
+           line.text[end] != '}') {
+        ++end;
+    }
+    if (end >= line.length || line.text[end] != '{') {
+        return false;
     }
     r.in_block = true;
-    at = end;
+    at = end + 1;
     return true;
 }
 
@@ -166,8 +188,11 @@ bool read_line(CssReading& r) {
             r.in_block = false;
             ++at;
         } else if (starts_css_colour(line, at)) {
-            text.claimed = true;
             if (!read_css_colour(text, at)) {
+                return false;
+            }
+        } else if (c == '#') {
+            if (!read_css_hex(text, at)) {
                 return false;
             }
         } else if (read_selector(r, at)) {

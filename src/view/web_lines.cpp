@@ -97,9 +97,23 @@ bool starts_css_colour(const Line& line, std::size_t at) {
     return line_starts_with(line, at, "rgb(", true) || line_starts_with(line, at, "rgba(", true);
 }
 
+std::size_t css_hex_colour_at(const Line& line, std::size_t at) {
+    if (at >= line.length || line.text[at] != '#') {
+        return 0;
+    }
+    std::size_t end = at + 1;
+    while (end < line.length && digit_value<16>(line.text[end]) < 16) {
+        ++end;
+    }
+    const std::size_t digits = end - at - 1;
+    const bool ends = end == line.length || !(is_letter(line.text[end]) || is_digit(line.text[end]));
+    return ends && (digits == 3 || digits == 4 || digits == 6 || digits == 8) ? end - at : 0;
+}
+
 bool holds_css_colour(const Line& line) {
     for (std::size_t at = 0; at < line.length; ++at) {
-        if (starts_css_colour(line, at)) {
+        if (starts_css_colour(line, at) ||
+            (line.text[at] == ':' && css_hex_colour_at(line, skip_spaces(line, at + 1)) > 0)) {
             return true;
         }
     }

@@ -26,7 +26,12 @@ bool read_csv_header(const Line& line, CsvHeader& header);
 // Whether the line, from `at` on, starts a CSS rgb() or rgba() colour, in any case.
 bool starts_css_colour(const Line& line, std::size_t at);
 
-// Whether the line holds a CSS colour anywhere.
+// The length of a CSS hex colour at `at` (#RGB, #RGBA, #RRGGBB or #RRGGBBAA, with its '#'),
+// which no letter or digit may follow; 0 where none stands there.
+std::size_t css_hex_colour_at(const Line& line, std::size_t at);
+
+// Whether the line holds a CSS colour anywhere: rgb() or rgba(), or a hex colour as a
+// property's value ("--c1: #102030;").
 bool holds_css_colour(const Line& line);
 
 // Whether the line is a CSS selector that opens a block ("...{"), or a comment opening ("/*").
