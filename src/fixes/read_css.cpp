@@ -164,43 +164,55 @@ bool read_selector(CssReading& r, std::size_t& at) {
     return true;
 }
 
-bool read_line(CssReading& r) {
+// A comment from `at`, or the rest of one that an earlier line opened; `at` moves past its end,
+// or to the end of the line.
+void skip_comment(CssReading& r, std::size_t& at) {
+    const Line& line = r.text.line;
+    r.text.out.add(Change::comments);
+    at += r.in_comment ? 0 : 2;
+    r.in_comment = true;
+    while (at < line.length && !line_starts_with(line, at, "*/")) {
+        ++at;
+    }
+    if (at < line.length) {
+        r.in_comment = false;
+        at += 2;
+    }
+}
+
+// What stands at `at`, outside a comment, which `at` moves past.
+bool read_item(CssReading& r, std::size_t& at) {
     TextReading& text = r.text;
     const Line& line = text.line;
+    const unsigned char c = line.text[at];
+    if (c == ';' || c == ',' || (c == '}' && r.in_block)) {
+        r.in_block = r.in_block && c != '}';
+        ++at;
+        return true;
+    }
+    if (starts_css_colour(line, at)) {
+        return read_css_colour(text, at);
+    }
+    if (c == '#') {
+        return read_css_hex(text, at);
+    }
+    if (read_selector(r, at)) {
+        return true;
+    }
+    if (read_property_name(line, at)) {
+        text.out.add(Change::names);
+        return true;
+    }
+    return refuse(text, line.cut ? Refusal::line_too_long : Refusal::not_a_colour_line);
+}
+
+bool read_line(CssReading& r) {
+    const Line& line = r.text.line;
     for (std::size_t at = skip_spaces(line, 0); at < line.length; at = skip_spaces(line, at)) {
         if (r.in_comment || starts_css_comment(line, at)) {
-            text.out.add(Change::comments);
-            at += r.in_comment ? 0 : 2;
-            r.in_comment = true;
-            while (at < line.length && !line_starts_with(line, at, "*/")) {
-                ++at;
-            }
-            if (at < line.length) {
-                r.in_comment = false;
-                at += 2;
-            }
-            continue;
-        }
-        const unsigned char c = line.text[at];
-        if (c == ';' || c == ',') {
-            ++at;
-        } else if (c == '}' && r.in_block) {
-            r.in_block = false;
-            ++at;
-        } else if (starts_css_colour(line, at)) {
-            if (!read_css_colour(text, at)) {
-                return false;
-            }
-        } else if (c == '#') {
-            if (!read_css_hex(text, at)) {
-                return false;
-            }
-        } else if (read_selector(r, at)) {
-            continue;
-        } else if (read_property_name(line, at)) {
-            text.out.add(Change::names);
-        } else {
-            return refuse(text, line.cut ? Refusal::line_too_long : Refusal::not_a_colour_line);
+            skip_comment(r, at);
+        } else if (!read_item(r, at)) {
+            return false;
         }
     }
     return true;

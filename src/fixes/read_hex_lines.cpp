@@ -73,10 +73,10 @@ unsigned nibble_at(const Line& line, std::size_t at) {
     return digit_value<16>(line.text[at]) * 17;
 }
 
-// The colour written #... at `at`, `length` bytes with its '#'.
-bool add_written_colour(HexList& list, std::size_t at, std::size_t length) {
+// The colour written #... at `at`.
+bool add_written_colour(HexList& list, std::size_t at) {
     const Line& line = list.text.line;
-    const std::size_t digits = length - 1;
+    const std::size_t digits = hex_colour_at(line, at) - 1;
     const bool doubled = digits == 3 || digits == 4;
     unsigned bytes[4] = {};
     for (std::size_t i = 0; i < (doubled ? digits : digits / 2); ++i) {
@@ -103,11 +103,10 @@ bool read_written_colours(HexList& list) {
     const Line& line = list.text.line;
     std::size_t at = skip_spaces(line, 0);
     while (at < line.length) {
-        const std::size_t length = hex_colour_at(line, at);
-        if (!add_written_colour(list, at, length)) {
+        if (!add_written_colour(list, at)) {
             return false;
         }
-        at = skip_spaces(line, at + length);
+        at = skip_spaces(line, at + hex_colour_at(line, at));
         if (at < line.length && line.text[at] == ',') {
             at = skip_spaces(line, at + 1);
         }

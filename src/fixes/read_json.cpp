@@ -108,39 +108,41 @@ bool skip_scalar(Json& json) {
     return starts || not_json_colour(json);
 }
 
+// One key of an object and its value: a component, the name, or another key's value.
+bool read_member(Json& json, long long (&rgb)[3], bool (&seen)[3]) {
+    JsonString key;
+    if (json.c != '"' || !read_string(json, key)) {
+        return not_json_colour(json);
+    }
+    skip_white(json);
+    if (!json.more || json.c != ':') {
+        return not_json_colour(json);
+    }
+    advance(json);
+    skip_white(json);
+    const char* const names[3][2] = {{"r", "red"}, {"g", "green"}, {"b", "blue"}};
+    int component = -1;
+    for (int i = 0; i < 3; ++i) {
+        component = string_is(key, names[i][0]) || string_is(key, names[i][1]) ? i : component;
+    }
+    if (!json.more || (component >= 0 && seen[component])) {
+        return not_json_colour(json);
+    }
+    if (component < 0) {
+        json.text.out.add(string_is(key, "name") ? Change::names : Change::other_keys);
+        return skip_scalar(json);
+    }
+    seen[component] = true;
+    return read_component(json, rgb[component]);
+}
+
 // {"r": 16, "g": 32, "b": 48}, from its '{'.
 bool read_object(Json& json, long long (&rgb)[3]) {
     bool seen[3] = {};
     advance(json);
     for (skip_white(json); json.more && json.c != '}';) {
-        JsonString key;
-        if (json.c != '"' || !read_string(json, key)) {
-            return not_json_colour(json);
-        }
-        skip_white(json);
-        if (!json.more || json.c != ':') {
-            return not_json_colour(json);
-        }
-        advance(json);
-        skip_white(json);
-        const char* const names[3][2] = {{"r", "red"}, {"g", "green"}, {"b", "blue"}};
-        int component = -1;
-        for (int i = 0; i < 3; ++i) {
-            component = string_is(key, names[i][0]) || string_is(key, names[i][1]) ? i : component;
-        }
-        if (!json.more || (component >= 0 && seen[component])) {
-            return not_json_colour(json);
-        }
-        if (component >= 0) {
-            if (!read_component(json, rgb[component])) {
-                return false;
-            }
-            seen[component] = true;
-        } else {
-            json.text.out.add(string_is(key, "name") ? Change::names : Change::other_keys);
-            if (!skip_scalar(json)) {
-                return false;
-            }
+        if (!read_member(json, rgb, seen)) {
+            return false;
         }
         skip_white(json);
         if (json.more && json.c == ',') {

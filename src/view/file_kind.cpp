@@ -193,6 +193,11 @@ bool is_comment_line(const Line& line) {
            (line.text[at] == '#' && !is_hex_colour_line(line, false) && hex_colours_on_line(line) == 0);
 }
 
+// How many hex colours a line holds: one alone, or several between blanks or commas.
+int hex_colours_of(const Line& line) {
+    return is_hex_colour_line(line, false) ? 1 : hex_colours_on_line(line);
+}
+
 // The formats copied from web pages, by their first line that is not blank: JSON opens with its
 // bracket, a CSV table with its header; CSS may first open a block or a comment.
 bool web_kind(const FileView& view, FileKind& kind) {
@@ -231,7 +236,7 @@ bool web_kind(const FileView& view, FileKind& kind) {
 
 // The kind of a text, from its first lines: GIMP's signature is its whole first line;
 // Paint.NET's is a comment, or its colours show it; a list of hex colours has nothing else
-// on its first lines but comments.
+// on its first lines but comments, one colour a line or several.
 FileKind text_kind(const FileView& view) {
     TextLines lines;
     begin_lines(lines, view, true);
@@ -255,13 +260,12 @@ FileKind text_kind(const FileView& view) {
             if (is_hex_colour_line(line, true)) {
                 return FileKind::paint_net;
             }
-            if (hex_colours_on_line(line) > 1) {
-                return FileKind::hex_list;
-            }
-            if (!is_hex_colour_line(line, false)) {
+            const int colours = hex_colours_of(line);
+            if (colours == 0) {
                 return FileKind::jasc_text;
             }
-            if (++hex_colours == 3) {
+            hex_colours += colours;
+            if (hex_colours >= 3) {
                 return FileKind::hex_list;
             }
         }
