@@ -34,9 +34,6 @@ enum class FindingKind : unsigned char {
     gimp_palette,
     paint_net_palette,
     hex_colour_list,
-    css_colour_list,
-    csv_colour_table,
-    json_colour_list,
     utf16_text,
     utf32_text,
     not_text,
@@ -76,9 +73,14 @@ enum class FindingKind : unsigned char {
     no_colours,
     last_entry_short_of_numbers,
     fewer_than_256_colours,
+    // Palettes of the formats copied from web pages, told as the other kinds of file are; last,
+    // so that the kinds before keep their values.
+    css_colour_list,
+    csv_colour_table,
+    json_colour_list,
 };
 
-inline constexpr int kFindingKinds = static_cast<int>(FindingKind::fewer_than_256_colours) + 1;
+inline constexpr int kFindingKinds = static_cast<int>(FindingKind::json_colour_list) + 1;
 
 struct Finding {
     FindingKind kind;

@@ -223,7 +223,7 @@ bool web_kind(const FileView& view, FileKind& kind) {
         if (c == '#' || c == ';') {
             return false;
         }
-        if (holds_css_colour(line)) {
+        if (is_css_colour_line(line)) {
             kind = FileKind::css_colours;
             return true;
         }

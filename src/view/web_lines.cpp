@@ -110,14 +110,28 @@ std::size_t css_hex_colour_at(const Line& line, std::size_t at) {
     return ends && (digits == 3 || digits == 4 || digits == 6 || digits == 8) ? end - at : 0;
 }
 
-bool holds_css_colour(const Line& line) {
-    for (std::size_t at = 0; at < line.length; ++at) {
-        if (starts_css_colour(line, at) ||
-            (line.text[at] == ':' && css_hex_colour_at(line, skip_spaces(line, at + 1)) > 0)) {
-            return true;
+bool is_css_colour_line(const Line& line) {
+    std::size_t at = skip_spaces(line, 0);
+    for (std::size_t i = at; i < line.length; ++i) {
+        if (line.text[i] == '{') {
+            at = skip_spaces(line, i + 1);
+            break;
         }
     }
-    return false;
+    if (starts_css_colour(line, at)) {
+        return true;
+    }
+    std::size_t end = at;
+    while (end < line.length && (is_letter(line.text[end]) || is_digit(line.text[end]) || line.text[end] == '-' ||
+                                 line.text[end] == '_')) {
+        ++end;
+    }
+    end = skip_spaces(line, end);
+    if (end == at || end >= line.length || line.text[end] != ':') {
+        return false;
+    }
+    end = skip_spaces(line, end + 1);
+    return starts_css_colour(line, end) || css_hex_colour_at(line, end) > 0;
 }
 
 bool starts_css_comment(const Line& line, std::size_t at) {
@@ -129,7 +143,7 @@ bool is_css_block_line(const Line& line) {
     while (end > 0 && is_blank(line.text[end - 1])) {
         --end;
     }
-    return end > 0 && line.text[end - 1] == '{' && !holds_css_colour(line);
+    return end > 0 && line.text[end - 1] == '{' && !is_css_colour_line(line);
 }
 
 bool opens_json(const Line& line) {

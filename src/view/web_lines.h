@@ -30,9 +30,10 @@ bool starts_css_colour(const Line& line, std::size_t at);
 // which no letter or digit may follow; 0 where none stands there.
 std::size_t css_hex_colour_at(const Line& line, std::size_t at);
 
-// Whether the line holds a CSS colour anywhere: rgb() or rgba(), or a hex colour as a
-// property's value ("--c1: #102030;").
-bool holds_css_colour(const Line& line);
+// Whether the line starts as CSS colours do: with rgb() or rgba(), or with a property whose
+// value is one or a hex colour ("--c1: #102030;"), after a selector and its '{' if any. A line
+// of numbers that names a colour rgb() is none.
+bool is_css_colour_line(const Line& line);
 
 // Whether the line is a CSS selector that opens a block ("...{"), or a comment opening ("/*").
 bool is_css_block_line(const Line& line);
