@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -243,6 +244,19 @@ std::string utf16le(const std::string& text, char wide = '~') {
     return out;
 }
 
+// `count` hex colours on one line, "#RRGGBB, " apart, each of its index thrice, and the colours.
+std::string hex_line(int count, std::vector<Colour>& colours) {
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02X%02X%02X", i, i + 1, i + 2);
+        line += (i > 0 ? ", " : "") + std::string(colour);
+        colours.push_back({static_cast<unsigned char>(i), static_cast<unsigned char>(i + 1),
+                           static_cast<unsigned char>(i + 2)});
+    }
+    return line;
+}
+
 TEST(FixRules, SmallInputs) {
     const std::string signature = "JASC-PAL\n0100\n1\n";
     std::string a_mebibyte = signature + "12 34 56\n";
@@ -250,8 +264,20 @@ TEST(FixRules, SmallInputs) {
         a_mebibyte += "# " + std::string(std::min<std::size_t>(70, kMostFixBytes - a_mebibyte.size()), '=') + "\n";
     }
     a_mebibyte.resize(kMostFixBytes);
+    std::vector<Colour> forty;
+    const std::string forty_on_a_line = hex_line(40, forty);
+    std::vector<Colour> ignored;
     const RuleCase cases[] = {
         // Lines longer than a line keeps.
+        taken("hex colours on a line past the room", forty_on_a_line + ",\r\n#ABCDEF\n", [&] {
+            std::vector<Colour> all = forty;
+            all.push_back({171, 205, 239});
+            return all;
+        }()),
+        refused("a word among them past the room", forty_on_a_line + " word\n", Refusal::not_a_colour_line, 1),
+        refused("two commas among them past the room", forty_on_a_line + ",, #102030\n", Refusal::not_a_colour_line, 1),
+        refused("an 8-digit colour among them past the room", hex_line(30, ignored) + ", #10203040\n",
+                Refusal::alpha_place, 1),
         taken("a name past the room", "GIMP Palette\n1 2 3 " + std::string(1000, 'x') + "\n4 5 6\n", {{1, 2, 3}, {4, 5, 6}}),
         taken("white space past the room", signature + "7 8 9" + std::string(1000, ' ') + "\n", {{7, 8, 9}}),
         refused("numbers past the room", signature + std::string(300, ' ') + "7 8 9\n", Refusal::line_too_long, 4),

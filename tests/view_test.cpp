@@ -87,6 +87,13 @@ std::vector<KindCase> kind_cases() {
         {"hex colours several to a line", "#102030, #405060 #abc,\n", FileKind::hex_list},
         {"a comment before hex colours on a line", "# from a site\n#102030, #405060\n", FileKind::hex_list},
         {"a hex colour, then a word", "#102030, word\n", FileKind::jasc_text},
+        {"hex colours on a line past the room a line keeps, the last kept cut to #1", [] {
+             std::string line = "  ";
+             for (int i = 0; i < 40; ++i) {
+                 line += "#102030, ";
+             }
+             return line + "\n";
+         }(), FileKind::hex_list},
         // The formats copied from web pages, by their first line that is not blank.
         {"a JSON array of strings", "\n  [\"#102030\", \"#405060\"]\n", FileKind::json_colours},
         {"a JSON array of objects", "[\n  {\"r\": 1, \"g\": 2, \"b\": 3}\n]\n", FileKind::json_colours},

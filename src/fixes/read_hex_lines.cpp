@@ -73,9 +73,8 @@ unsigned nibble_at(const Line& line, std::size_t at) {
     return digit_value<16>(line.text[at]) * 17;
 }
 
-// The colour written #... at `at`.
-bool add_written_colour(HexList& list, std::size_t at) {
-    const Line& line = list.text.line;
+// The colour written #... at `at` of `line`.
+bool add_written_colour(HexList& list, const Line& line, std::size_t at) {
     const std::size_t digits = hex_colour_at(line, at) - 1;
     const bool doubled = digits == 3 || digits == 4;
     unsigned bytes[4] = {};
@@ -103,7 +102,7 @@ bool read_written_colours(HexList& list) {
     const Line& line = list.text.line;
     std::size_t at = skip_spaces(line, 0);
     while (at < line.length) {
-        if (!add_written_colour(list, at)) {
+        if (!add_written_colour(list, line, at)) {
             return false;
         }
         at = skip_spaces(line, at + hex_colour_at(line, at));
@@ -112,6 +111,48 @@ bool read_written_colours(HexList& list) {
         }
     }
     return true;
+}
+
+// A line of colours longer than a line keeps, such as a site's export of a large palette, read
+// again a character at a time from `from`, where it starts: each colour is kept as a line of
+// its own, separated by blanks and at most one comma.
+bool read_long_colour_line(HexList& list, TextLines from) {
+    Line colour;
+    bool any = false;    // a colour read on the line
+    bool comma = false;  // a comma since the last colour
+    unsigned char c = 0;
+    for (;;) {
+        const LineRead read = next_text_character(from, c);
+        const bool end = read != LineRead::line || c == '\n';
+        if (!end && !is_blank(c) && c != ',') {
+            if (colour.length == kLineRoom) {
+                return not_a_colour_line(list.text);
+            }
+            colour.text[colour.length++] = c;
+            colour.text[colour.length] = 0;
+            continue;
+        }
+        if (colour.length > 0) {
+            if (hex_colour_at(colour, 0) != colour.length) {
+                return not_a_colour_line(list.text);
+            }
+            if (!add_written_colour(list, colour, 0)) {
+                return false;
+            }
+            colour.length = 0;
+            any = true;
+            comma = false;
+        }
+        if (end) {
+            return true;
+        }
+        if (c == ',') {
+            if (comma || !any) {
+                return not_a_colour_line(list.text);
+            }
+            comma = true;
+        }
+    }
 }
 
 bool place_alpha(HexList& list) {
@@ -138,7 +179,7 @@ bool place_alpha(HexList& list) {
     return true;
 }
 
-bool read_hex_list_line(HexList& list) {
+bool read_hex_list_line(HexList& list, const TextLines& line_start) {
     TextReading& text = list.text;
     const Line& line = text.line;
     const std::size_t at = skip_spaces(line, 0);
@@ -150,7 +191,7 @@ bool read_hex_list_line(HexList& list) {
     if (c == '#') {
         if (hex_colours_on_line(line) > 0) {
             text.claimed = true;
-            return read_written_colours(list);
+            return line.cut ? read_long_colour_line(list, line_start) : read_written_colours(list);
         }
         // A colour that something other than colours follows, or digits of no colour's count.
         const std::size_t length = hex_colour_at(line, at);
@@ -206,8 +247,8 @@ bool read_hex_list_colours(const FileView& view, MeantColours& out, Refused& why
     HexList list{TextReading{out, why, ColourSource::hex_list, {}, {}}};
     begin_text_reading(list.text, view);
     LineRead read = LineRead::end;
-    while (next_text_line(list.text, read)) {
-        if (!read_hex_list_line(list)) {
+    for (TextLines line_start = list.text.lines; next_text_line(list.text, read); line_start = list.text.lines) {
+        if (!read_hex_list_line(list, line_start)) {
             return false;
         }
     }

@@ -237,7 +237,12 @@ int hex_colours_on_line(const Line& line) {
     while (at < line.length) {
         const std::size_t length = hex_colour_at(line, at);
         if (length == 0) {
-            return 0;
+            // Where the line goes on past what it keeps, its last colour may be cut short there.
+            std::size_t end = at + 1;
+            while (end < line.length && digit_value<16>(line.text[end]) < 16) {
+                ++end;
+            }
+            return line.cut && count >= 2 && line.text[at] == '#' && end == line.length ? count : 0;
         }
         ++count;
         at = skip_spaces(line, at + length);
@@ -245,7 +250,7 @@ int hex_colours_on_line(const Line& line) {
             at = skip_spaces(line, at + 1);
         }
     }
-    return line.cut ? 0 : count;
+    return !line.cut || count >= 2 ? count : 0;
 }
 
 bool is_hex_colour_line(const Line& line, bool alpha_first) {

@@ -74,5 +74,6 @@ bool is_hex_colour_line(const Line& line, bool alpha_first);
 std::size_t hex_colour_at(const Line& line, std::size_t at);
 
 // How many such colours the line holds, separated by blanks or commas (a comma may end it);
-// 0 where it holds anything else.
+// 0 where it holds anything else. Of a line longer than it keeps, those it keeps, where they are
+// two or more.
 int hex_colours_on_line(const Line& line);
