@@ -117,7 +117,7 @@ bool read_written_colours(HexList& list) {
 // again a character at a time from `from`, where it starts: each colour is kept as a line of
 // its own, separated by blanks and at most one comma.
 bool read_long_colour_line(HexList& list, TextLines from) {
-    Line colour;
+    Line colour{};
     bool any = false;    // a colour read on the line
     bool comma = false;  // a comma since the last colour
     unsigned char c = 0;
