@@ -110,6 +110,9 @@ std::vector<KindCase> kind_cases() {
         {"CSS hex colours as values", "--c1: #102030;\n--c2:#abc;\n", FileKind::css_colours},
         {"a block on one line", ".a { color: #102030; }\n", FileKind::css_colours},
         {"numbers named rgb() are no CSS", "12 34 56 rgb(12,34,56)\n", FileKind::jasc_text},
+        {"CSS after a comment of several lines", "/* Sunset\n * from a site\n */\nrgb(1, 2, 3)\n",
+         FileKind::css_colours},
+        {"a comment of CSS alone", "/* rgb(1, 2, 3) */\n", FileKind::jasc_text},
         {"rgb() in a '#' comment is no CSS", "# rgb(1, 2, 3)\n1 2 3\n", FileKind::jasc_text},
         {"a GIMP palette with an alpha channel", "GIMP Palette\nChannels: RGBA\n1 2 3 255\n", FileKind::gimp},
         // Binary formats, by their first bytes.

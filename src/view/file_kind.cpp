@@ -198,40 +198,59 @@ int hex_colours_of(const Line& line) {
     return is_hex_colour_line(line, false) ? 1 : hex_colours_on_line(line);
 }
 
+// Whether a comment that a line opens, or an earlier line opened, ends on it.
+bool closes_css_comment(const Line& line) {
+    for (std::size_t at = 0; at + 1 < line.length; ++at) {
+        if (line_starts_with(line, at, "*/")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// CSS from `line` on: blank lines, comments (over several lines, too) and a block's selector may
+// come before its first colour.
+bool css_from(TextLines& lines, Line& line) {
+    bool in_comment = false;
+    do {
+        const std::size_t at = skip_spaces(line, 0);
+        if (in_comment || starts_css_comment(line, at)) {
+            in_comment = !closes_css_comment(line);
+            continue;
+        }
+        if (at == line.length) {
+            continue;
+        }
+        // A comment of the hex lists or of JASC-PAL says the file is not CSS.
+        if (line.text[at] == '#' || line.text[at] == ';') {
+            return false;
+        }
+        if (!is_css_block_line(line)) {
+            return is_css_colour_line(line);
+        }
+    } while (next_line(lines, line) == LineRead::line);
+    return false;
+}
+
 // The formats copied from web pages, by their first line that is not blank: JSON opens with its
 // bracket, a CSV table with its header; CSS may first open a block or a comment.
 bool web_kind(const FileView& view, FileKind& kind) {
     TextLines lines;
     begin_lines(lines, view, true);
     Line line;
-    bool first = true;
-    while (next_line(lines, line) == LineRead::line) {
-        if (is_blank_line(line)) {
-            continue;
-        }
-        CsvHeader header;
-        if (first && opens_json(line)) {
-            kind = FileKind::json_colours;
-            return true;
-        }
-        if (first && read_csv_header(line, header)) {
-            kind = FileKind::csv_table;
-            return true;
-        }
-        first = false;
-        const unsigned char c = line.text[skip_spaces(line, 0)];
-        if (c == '#' || c == ';') {
-            return false;
-        }
-        if (is_css_colour_line(line)) {
-            kind = FileKind::css_colours;
-            return true;
-        }
-        if (!is_css_block_line(line) && !starts_css_comment(line, skip_spaces(line, 0))) {
-            return false;
-        }
+    while (next_line(lines, line) == LineRead::line && is_blank_line(line)) {
     }
-    return false;
+    CsvHeader header;
+    if (opens_json(line)) {
+        kind = FileKind::json_colours;
+    } else if (read_csv_header(line, header)) {
+        kind = FileKind::csv_table;
+    } else if (css_from(lines, line)) {
+        kind = FileKind::css_colours;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // The kind of a text, from its first lines: GIMP's signature is its whole first line;
