@@ -340,7 +340,8 @@ TEST(FixRules, SmallInputs) {
         refused("an unclosed rgb()", "rgb(1,2,3\n", Refusal::not_a_colour_line, 1),
         taken("hex colours as CSS values", "--a: #102030;\n--b: #abc;\n", {{16, 32, 48}, {170, 187, 204}}),
         taken("a block on one line", ".a { color: #102030; } .b {color:rgb(1,2,3)}\n", {{16, 32, 48}, {1, 2, 3}}),
-        refused("#RRGGBBAA in CSS", "--a: #102030;\n--b: #10203040;\n", Refusal::alpha_place, 2),
+        taken("#RRGGBBAA and #RGBA in CSS, the alpha last", "--a: #10203040;\n--b: #abcd;\n",
+              {{16, 32, 48}, {170, 187, 204}}),
         // CSV.
         taken("hex and red, green and blue that agree", "hex,r,g,b\n#102030,16,32,48\n", {{16, 32, 48}}),
         refused("hex and red, green and blue that differ", "hex,r,g,b\n#102030,16,32,49\n", Refusal::columns_disagree, 2),
@@ -348,6 +349,11 @@ TEST(FixRules, SmallInputs) {
         refused("a row short of a field", "r,g,b\n1,2\n", Refusal::not_a_colour_line, 2),
         refused("a row of a field too many", "r,g,b\n1,2,3,4\n", Refusal::not_a_colour_line, 2),
         refused("#RRGGBBAA in a CSV table", "hex\n#10203040\n", Refusal::alpha_place, 2),
+        taken("#RRGGBBAA whose alpha is FF throughout", "hex;name\n#102030FF;a\n#405060FF;b\n",
+              {{16, 32, 48}, {64, 80, 96}}),
+        taken("red, green and blue that tell the alpha's place", "hex,r,g,b\n#80102030,16,32,48\n", {{16, 32, 48}}),
+        refused("red, green and blue that are neither end's", "hex,r,g,b\n#80102030,128,16,33\n",
+                Refusal::columns_disagree, 2),
         refused("a column of something else", "name,r,g,b,a\nx,1,2,3,4\n", Refusal::unknown_column, 1),
         // JSON.
         taken("keys in any order, others beside them", "[{\"b\":3,\"id\":7,\"g\":2,\"r\":1}, \"#abc\"]",
@@ -363,6 +369,8 @@ TEST(FixRules, SmallInputs) {
         refused("text after the array", "[\"#102030\"] x\n", Refusal::not_a_json_colour, 1),
         refused("an empty array", "[]\n", Refusal::no_colours),
         refused("#RRGGBBAA in JSON", "[\"#10203040\"]", Refusal::alpha_place, 1),
+        taken("#AARRGGBB in JSON whose alpha is FF throughout", "[\"#FF102030\", \"#FF405060\", \"#abc\"]",
+              {{16, 32, 48}, {64, 80, 96}, {170, 187, 204}}),
         // Binary palettes.
         refused("RIFF of 257 entries", riff(0x300, 257, 257, 4 + 257 * 4), Refusal::too_many_colours),
         refused("RIFF of another version", riff(0x301, 2, 2, 12), Refusal::bad_riff),

@@ -1,4 +1,5 @@
-// Colours copied from CSS: #RRGGBB and #RGB, rgb() and rgba() with commas or blanks between their numbers and an
+// Colours copied from CSS: #RRGGBB and #RGB (with an alpha after them, #RRGGBBAA and #RGBA, as
+// CSS orders them), rgb() and rgba() with commas or blanks between their numbers and an
 // alpha after a comma or a slash, one or several to a line, with ';' or ',' after them and
 // property names (--c1: or color:) before them, in a block such as ":root { ... }" or not, and
 // /* comments */. A percentage is read as CSS reads it: 100% is 255, rounded to the nearest,
@@ -109,19 +110,29 @@ bool read_css_colour(TextReading& text, std::size_t& at) {
     return add_colour(text, rgb);
 }
 
-// #RRGGBB or #RGB at `at`, which moves past it. An alpha's place is CSS's own, #RRGGBBAA, but
-// where it came from another program it may be #AARRGGBB, so it is refused.
+// #RRGGBB or #RGB at `at`, which moves past it, or with an alpha after it, #RRGGBBAA or #RGBA,
+// the order CSS gives them.
 bool read_css_hex(TextReading& text, std::size_t& at) {
     const Line& line = text.line;
     const std::size_t length = css_hex_colour_at(line, at);
     if (length == 0) {
         return refuse(text, Refusal::not_a_colour_line);
     }
-    if (length == 5 || length == 9) {
-        return refuse(text, Refusal::alpha_place);
-    }
     long long rgb[3] = {};
-    hex_colour(line.text + at + 1, length - 1, rgb);
+    const unsigned char* const digits = line.text + at + 1;
+    if (length == 5 || length == 9) {
+        unsigned bytes[4] = {};
+        hex_bytes(digits, length - 1, bytes);
+        for (std::size_t c = 0; c < 3; ++c) {
+            rgb[c] = bytes[c];
+        }
+        if (bytes[3] != 0xFF) {
+            ++text.out.not_opaque;
+            text.out.add(Change::alpha);
+        }
+    } else {
+        hex_colour(digits, length - 1, rgb);
+    }
     at += length;
     return add_colour(text, rgb);
 }

@@ -1,6 +1,7 @@
 // Colours as a CSV table, as spreadsheets and colour sites export them: a header that names
 // the columns (r, g, b or red, green, blue; hex, color or colour; name), then a colour a row,
-// between commas or semicolons, a field in double quotes or not.
+// between commas or semicolons, a field in double quotes or not. A hex colour with an alpha
+// is read as the hex lists read it, unless red, green and blue beside it tell its place.
 #include "line_numbers.h"
 #include "text_reading.h"
 #include "view/web_lines.h"
@@ -72,9 +73,14 @@ bool read_component(TextReading& text, Field field, long long& value) {
     return value <= 255 || refuse(text, Refusal::value_out_of_range, value);
 }
 
-// #RRGGBB, RRGGBB or #RGB. An alpha's place is not known from one colour, so #RRGGBBAA is
-// refused.
-bool read_hex_field(TextReading& text, Field field, long long (&rgb)[3]) {
+// A hex field: #RRGGBB, RRGGBB or #RGB, or with an alpha at one end, #RRGGBBAA or #AARRGGBB.
+struct HexField {
+    long long rgb[3] = {};
+    unsigned bytes[4] = {};
+    bool alpha = false;
+};
+
+bool read_hex_field(TextReading& text, Field field, HexField& hex) {
     const Line& line = text.line;
     const bool hash = field.from < field.to && line.text[field.from] == '#';
     const std::size_t from = field.from + (hash ? 1 : 0);
@@ -84,23 +90,47 @@ bool read_hex_field(TextReading& text, Field field, long long (&rgb)[3]) {
         }
     }
     const std::size_t digits = field.to - from;
-    if (hash && (digits == 4 || digits == 8)) {
-        return refuse(text, Refusal::alpha_place);
+    hex.alpha = hash && (digits == 4 || digits == 8);
+    if (hex.alpha) {
+        hex_bytes(line.text + from, digits, hex.bytes);
+        return true;
     }
     if (digits != 6 && !(hash && digits == 3)) {
         return refuse(text, Refusal::not_a_colour_line);
     }
-    hex_colour(line.text + from, digits, rgb);
+    hex_colour(line.text + from, digits, hex.rgb);
     return true;
 }
 
-bool read_row(TextReading& text, const CsvHeader& header) {
+// Whether red, green and blue are the hex colour's, its alpha at either end.
+bool same_colour(const long long (&rgb)[3], const HexField& hex) {
+    bool same[2] = {true, true};
+    for (std::size_t c = 0; c < 3; ++c) {
+        same[0] = same[0] && (hex.alpha ? hex.bytes[c] : hex.rgb[c]) == rgb[c];
+        same[1] = same[1] && hex.alpha && hex.bytes[c + 1] == rgb[c];
+    }
+    return same[0] || same[1];
+}
+
+// The row's colour: its red, green and blue where it has them, which tell where the hex
+// colour's alpha stands too; else its hex colour, whose alpha's place the whole table shows.
+bool add_row_colour(TextReading& text, AlphaPlaces& alphas, const long long (&rgb)[3], const HexField* hex) {
+    if (hex == nullptr) {
+        return add_colour(text, rgb);
+    }
+    if (hex->alpha) {
+        return add_colour_with_alpha(text, alphas, hex->bytes);
+    }
+    return add_colour(text, hex->rgb);
+}
+
+bool read_row(TextReading& text, AlphaPlaces& alphas, const CsvHeader& header) {
     const Line& line = text.line;
     if (line.cut) {
         return refuse(text, Refusal::line_too_long);
     }
     long long rgb[3] = {};
-    long long hex[3] = {};
+    HexField hex;
     bool has_hex = false;
     bool has_rgb = false;
     std::size_t at = 0;
@@ -137,10 +167,10 @@ bool read_row(TextReading& text, const CsvHeader& header) {
         // More fields than the header names.
         return refuse(text, Refusal::not_a_colour_line);
     }
-    if (has_hex && has_rgb && (hex[0] != rgb[0] || hex[1] != rgb[1] || hex[2] != rgb[2])) {
+    if (has_hex && has_rgb && !same_colour(rgb, hex)) {
         return refuse(text, Refusal::columns_disagree);
     }
-    return add_colour(text, has_rgb ? rgb : hex);
+    return add_row_colour(text, alphas, rgb, has_hex && !has_rgb ? &hex : nullptr);
 }
 
 }  // namespace
@@ -150,6 +180,7 @@ bool read_csv_colours(const FileView& view, MeantColours& out, Refused& why) {
     begin_text_reading(text, view);
     LineRead read = LineRead::end;
     CsvHeader header;
+    AlphaPlaces alphas;
     while (next_text_line(text, read)) {
         if (rest_is_blank(text.line, 0)) {
             continue;
@@ -166,9 +197,9 @@ bool read_csv_colours(const FileView& view, MeantColours& out, Refused& why) {
             }
             continue;
         }
-        if (!read_row(text, header)) {
+        if (!read_row(text, alphas, header)) {
             return false;
         }
     }
-    return end_text_reading(text, read);
+    return end_text_reading(text, read) && place_alphas(text, alphas);
 }

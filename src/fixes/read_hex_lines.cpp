@@ -55,47 +55,25 @@ bool read_paint_net_line(TextReading& text) {
     return add_hex_colour(text, at + 2);
 }
 
-// A list of hex colours. #RGB is #RRGGBB with each digit doubled, as CSS reads it. An alpha
-// stands at one end of #RRGGBBAA (CSS) or #AARRGGBB (Android and .NET) alike, so such colours
-// are kept as written until the whole list shows which end it is: the one that is FF in every
-// colour while the other end is not, so that the colours are opaque and the alpha drops with
-// nothing lost. Where both ends or neither are FF throughout, the colours differ with the
-// place and nothing tells it.
+// A list of hex colours. #RGB is #RRGGBB with each digit doubled, as CSS reads it; an alpha's
+// place waits for the whole list (AlphaPlaces).
 struct HexList {
     TextReading text;
-    unsigned char written[kMostMeantColours][4] = {};
-    bool with_alpha[kMostMeantColours] = {};
-    int alphas = 0;
-    std::uint32_t first_alpha_line = 0;
+    AlphaPlaces alphas;
 };
-
-unsigned nibble_at(const Line& line, std::size_t at) {
-    return digit_value<16>(line.text[at]) * 17;
-}
 
 // The colour written #... at `at` of `line`.
 bool add_written_colour(HexList& list, const Line& line, std::size_t at) {
     const std::size_t digits = hex_colour_at(line, at) - 1;
-    const bool doubled = digits == 3 || digits == 4;
-    unsigned bytes[4] = {};
-    for (std::size_t i = 0; i < (doubled ? digits : digits / 2); ++i) {
-        bytes[i] = doubled ? nibble_at(line, at + 1 + i) : byte_at(line, at + 1 + 2 * i);
-    }
+    const unsigned char* const from = line.text + at + 1;
     if (digits == 3 || digits == 6) {
-        return add_colour(list.text, {bytes[0], bytes[1], bytes[2]});
+        long long rgb[3] = {};
+        hex_colour(from, digits, rgb);
+        return add_colour(list.text, rgb);
     }
-    if (!add_colour(list.text, {0, 0, 0})) {
-        return false;
-    }
-    const int entry = list.text.out.count - 1;
-    for (int i = 0; i < 4; ++i) {
-        list.written[entry][i] = static_cast<unsigned char>(bytes[i]);
-    }
-    list.with_alpha[entry] = true;
-    if (list.alphas++ == 0) {
-        list.first_alpha_line = list.text.lines.line;
-    }
-    return true;
+    unsigned bytes[4] = {};
+    hex_bytes(from, digits, bytes);
+    return add_colour_with_alpha(list.text, list.alphas, bytes);
 }
 
 bool read_written_colours(HexList& list) {
@@ -153,30 +131,6 @@ bool read_long_colour_line(HexList& list, TextLines from) {
             comma = true;
         }
     }
-}
-
-bool place_alpha(HexList& list) {
-    if (list.alphas == 0) {
-        return true;
-    }
-    MeantColours& out = list.text.out;
-    bool first_ff = true;
-    bool last_ff = true;
-    for (int i = 0; i < out.count; ++i) {
-        first_ff = first_ff && (!list.with_alpha[i] || list.written[i][0] == 0xFF);
-        last_ff = last_ff && (!list.with_alpha[i] || list.written[i][3] == 0xFF);
-    }
-    if (first_ff == last_ff) {
-        return refuse(list.text.why, ColourSource::hex_list, Refusal::alpha_place, list.first_alpha_line);
-    }
-    const int from = last_ff ? 0 : 1;
-    out.add(last_ff ? Change::trailing_alpha : Change::leading_alpha);
-    for (int i = 0; i < out.count; ++i) {
-        for (int c = 0; list.with_alpha[i] && c < 3; ++c) {
-            out.rgb[i][c] = list.written[i][from + c];
-        }
-    }
-    return true;
 }
 
 bool read_hex_list_line(HexList& list, const TextLines& line_start) {
@@ -244,7 +198,7 @@ bool read_paint_net_colours(const FileView& view, MeantColours& out, Refused& wh
 }
 
 bool read_hex_list_colours(const FileView& view, MeantColours& out, Refused& why) {
-    HexList list{TextReading{out, why, ColourSource::hex_list, {}, {}}};
+    HexList list{TextReading{out, why, ColourSource::hex_list, {}, {}}, {}};
     begin_text_reading(list.text, view);
     LineRead read = LineRead::end;
     for (TextLines line_start = list.text.lines; next_text_line(list.text, read); line_start = list.text.lines) {
@@ -252,5 +206,5 @@ bool read_hex_list_colours(const FileView& view, MeantColours& out, Refused& why
             return false;
         }
     }
-    return end_text_reading(list.text, read) && place_alpha(list);
+    return end_text_reading(list.text, read) && place_alphas(list.text, list.alphas);
 }

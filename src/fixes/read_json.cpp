@@ -1,4 +1,4 @@
-// Colours as JSON: one array of hex strings ("#102030", "#abc") or of objects of r, g and b
+// Colours as JSON: one array of hex strings ("#102030", "#abc", "#102030FF") or of objects of r, g and b
 // (red, green and blue), their keys in any order, any other key beside them dropped. Read a
 // character at a time, since minified JSON is one line longer than a line keeps, with no
 // allocation: what the reading keeps of a string is a few characters.
@@ -11,6 +11,7 @@ constexpr std::size_t kStringRoom = 12;
 
 struct Json {
     TextReading text;
+    AlphaPlaces alphas;
     unsigned char c = 0;     // the current character, where `more`
     bool more = false;
     LineRead read = LineRead::end;  // why there is none
@@ -162,9 +163,9 @@ bool read_object(Json& json, long long (&rgb)[3]) {
     return true;
 }
 
-// "#RRGGBB", "RRGGBB" or "#RGB"; an alpha's place is not known from a string, so "#RRGGBBAA"
-// is refused.
-bool read_hex_string(Json& json, long long (&rgb)[3]) {
+// "#RRGGBB", "RRGGBB" or "#RGB", or with an alpha, "#RRGGBBAA" or "#AARRGGBB", whose place
+// the whole array shows (AlphaPlaces); the colour is added.
+bool read_hex_string(Json& json) {
     JsonString string;
     if (!read_string(json, string)) {
         return false;
@@ -177,14 +178,17 @@ bool read_hex_string(Json& json, long long (&rgb)[3]) {
             return not_json_colour(json);
         }
     }
-    if (hash && (digits == 4 || digits == 8)) {
-        return refuse(json.text, Refusal::alpha_place);
-    }
-    if (string.escaped || (digits != 6 && !(hash && digits == 3))) {
+    if (string.escaped || (digits != 6 && !(hash && (digits == 3 || digits == 4 || digits == 8)))) {
         return not_json_colour(json);
     }
+    if (digits == 4 || digits == 8) {
+        unsigned bytes[4] = {};
+        hex_bytes(d, digits, bytes);
+        return add_colour_with_alpha(json.text, json.alphas, bytes);
+    }
+    long long rgb[3] = {};
     hex_colour(d, digits, rgb);
-    return true;
+    return add_colour(json.text, rgb);
 }
 
 // Where the characters ran out inside the array: the text ended too soon, or did not decode.
@@ -199,9 +203,10 @@ bool read_array(Json& json) {
         if (json.c == '[') {
             return refuse(json.text, Refusal::nested);
         }
-        const bool read = json.c == '"' ? read_hex_string(json, rgb) : json.c == '{' ? read_object(json, rgb)
-                                                                                      : not_json_colour(json);
-        if (!read || !add_colour(json.text, rgb)) {
+        const bool read = json.c == '"'   ? read_hex_string(json)
+                          : json.c == '{' ? read_object(json, rgb) && add_colour(json.text, rgb)
+                                          : not_json_colour(json);
+        if (!read) {
             return false;
         }
         skip_white(json);
@@ -228,7 +233,7 @@ bool read_array(Json& json) {
 }  // namespace
 
 bool read_json_colours(const FileView& view, MeantColours& out, Refused& why) {
-    Json json{TextReading{out, why, ColourSource::json, {}, {}}};
+    Json json{TextReading{out, why, ColourSource::json, {}, {}}, {}};
     begin_text_reading(json.text, view);
     advance(json);
     skip_white(json);
@@ -242,5 +247,5 @@ bool read_json_colours(const FileView& view, MeantColours& out, Refused& why) {
     if (!read_array(json)) {
         return false;
     }
-    return end_text_reading(json.text, json.read);
+    return end_text_reading(json.text, json.read) && place_alphas(json.text, json.alphas);
 }
