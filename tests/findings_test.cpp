@@ -194,6 +194,49 @@ TEST(FindingsAdvice, FollowedGivesTheColoursMeant) {
     }
 }
 
+// An error that says huebridge-check --fix writes the file as JASC-PAL, followed: the fix is
+// written, the checker has no warning for it, and it converts to the colours the file means.
+// Every such finding of the table is here, so that none promises a fix it does not give.
+TEST(FindingsAdvice, FixWritesWhatTheErrorSays) {
+    const std::vector<std::pair<std::string, std::vector<Colour>>> cases = {
+        {"css-colours.css", {{255, 94, 77}, {12, 160, 201}}},
+        {"csv-table.csv", {{255, 94, 77}, {12, 160, 201}}},
+        {"gimp-bom.gpl", kTwo},
+        {"gimp-rgba.gpl", {{255, 94, 77}, {12, 160, 201}}},
+        {"gimp.pal", {{12, 34, 56}}},
+        {"hex-list.hex", {{31, 46, 61}, {76, 91, 106}, {121, 136, 167}, {182, 197, 212}}},
+        {"hex-one-line.txt", {{255, 94, 77}, {12, 160, 201}, {7, 33, 66}}},
+        {"hex-shorthand.hex", {{255, 136, 0}, {0, 204, 170}}},
+        {"json-colours.json", {{255, 94, 77}, {12, 160, 201}}},
+        {"paint-net.txt", kTwo},
+    };
+    std::vector<std::string> promised;
+    for (const auto& c : table()) {
+        for (const std::string& line : c.lines) {
+            if (line.find("not a JASC-PAL file") != std::string::npos &&
+                line.find("; huebridge-check --fix writes the colours it means") != std::string::npos) {
+                promised.push_back(c.file);
+            }
+        }
+    }
+    std::vector<std::string> listed;
+    for (const auto& [file, meant] : cases) {
+        listed.push_back(file);
+        SCOPED_TRACE(file);
+        const TempDir dir;
+        fs::copy_file(kFixtures / file, dir.path() / file);
+        const Result fixed = run_check(dir.path(), {"--fix", file});
+        EXPECT_EQ(fixed.status, 0) << fixed.out;
+        const std::string name = file.substr(0, file.rfind('.')) + ".fixed.pal";
+        const Result again = run_check(dir.path(), {name});
+        EXPECT_EQ(again.out, "") << "the checker warns of the fix";
+        EXPECT_EQ(again.status, 0);
+        const std::string text = read_file(dir.path() / name).value_or("");
+        EXPECT_EQ(convert_text(text, text.size()), expected_palette(meant));
+    }
+    EXPECT_EQ(listed, promised);
+}
+
 // The command line itself: options, several files, and files it cannot read.
 struct CommandCase {
     const char* name;

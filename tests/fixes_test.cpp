@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -110,7 +111,8 @@ TEST(FixesTable, ColoursMeantOrWhyNot) {
 TEST(FixesTable, TheSourcesOwnReadingAlone) {
     using Reading = bool (*)(const FileView&, MeantColours&, Refused&);
     const Reading by_source[] = {read_jasc_colours,     read_gimp_colours,        read_paint_net_colours,
-                                 read_hex_list_colours, read_adobe_table_colours, read_riff_colours};
+                                 read_hex_list_colours, read_adobe_table_colours, read_riff_colours,
+                                 read_css_colours,      read_csv_colours,         read_json_colours};
     MeantColours alone;
     for (const auto& c : table()) {
         if (!c.fixed) {
@@ -233,6 +235,28 @@ std::string table_declaring(unsigned count, unsigned transparent) {
     return table;
 }
 
+// ASCII text as UTF-16 LE writes it, with `wide` standing for U+00A0.
+std::string utf16le(const std::string& text, char wide = '~') {
+    std::string out;
+    for (const char c : text) {
+        out += c == wide ? std::string("\xa0\0", 2) : std::string{c, '\0'};
+    }
+    return out;
+}
+
+// `count` hex colours on one line, "#RRGGBB, " apart, each of its index thrice, and the colours.
+std::string hex_line(int count, std::vector<Colour>& colours) {
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02X%02X%02X", i, i + 1, i + 2);
+        line += (i > 0 ? ", " : "") + std::string(colour);
+        colours.push_back({static_cast<unsigned char>(i), static_cast<unsigned char>(i + 1),
+                           static_cast<unsigned char>(i + 2)});
+    }
+    return line;
+}
+
 TEST(FixRules, SmallInputs) {
     const std::string signature = "JASC-PAL\n0100\n1\n";
     std::string a_mebibyte = signature + "12 34 56\n";
@@ -240,8 +264,20 @@ TEST(FixRules, SmallInputs) {
         a_mebibyte += "# " + std::string(std::min<std::size_t>(70, kMostFixBytes - a_mebibyte.size()), '=') + "\n";
     }
     a_mebibyte.resize(kMostFixBytes);
+    std::vector<Colour> forty;
+    const std::string forty_on_a_line = hex_line(40, forty);
+    std::vector<Colour> ignored;
     const RuleCase cases[] = {
         // Lines longer than a line keeps.
+        taken("hex colours on a line past the room", forty_on_a_line + ",\r\n#ABCDEF\n", [&] {
+            std::vector<Colour> all = forty;
+            all.push_back({171, 205, 239});
+            return all;
+        }()),
+        refused("a word among them past the room", forty_on_a_line + " word\n", Refusal::not_a_colour_line, 1),
+        refused("two commas among them past the room", forty_on_a_line + ",, #102030\n", Refusal::not_a_colour_line, 1),
+        refused("an 8-digit colour among them past the room", hex_line(30, ignored) + ", #10203040\n",
+                Refusal::alpha_place, 1),
         taken("a name past the room", "GIMP Palette\n1 2 3 " + std::string(1000, 'x') + "\n4 5 6\n", {{1, 2, 3}, {4, 5, 6}}),
         taken("white space past the room", signature + "7 8 9" + std::string(1000, ' ') + "\n", {{7, 8, 9}}),
         refused("numbers past the room", signature + std::string(300, ' ') + "7 8 9\n", Refusal::line_too_long, 4),
@@ -271,8 +307,74 @@ TEST(FixRules, SmallInputs) {
         refused("a first that could be alpha", "255 10 20 30\n255 40 50 60\n", Refusal::index_or_alpha, 1),
         refused("one colour whose first could be an index", signature + "0 10 20 30\n", Refusal::index_or_alpha, 4),
         // Hexadecimal lines.
-        refused("#RRGGBBAA", "#10203040\n", Refusal::not_a_colour_line, 1),
+        refused("#RRGGBBAA, the alpha's end unknown", "#10203040\n", Refusal::alpha_place, 1),
         refused("AARRGGBB, then RRGGBB", "FF102030\n405060\n", Refusal::mixed_lines, 2),
+        // Hex colours of other lengths, and several to a line.
+        taken("#RGB, each digit doubled", "#F80\n#0cA\n", {{255, 136, 0}, {0, 204, 170}}),
+        taken("#RGBA whose alpha is F throughout", "#F80F\n#0CAF\n", {{255, 136, 0}, {0, 204, 170}}),
+        taken("#AARRGGBB whose alpha is FF throughout", "#FF102030\n#FF405060\n", {{16, 32, 48}, {64, 80, 96}}),
+        refused("FF at both ends throughout", "#FF1020FF\n#FF3040FF\n", Refusal::alpha_place, 1),
+        refused("an alpha of 00 throughout", "#10203000\n#40506000\n", Refusal::alpha_place, 1),
+        taken("commas and blanks between hex colours", "#102030,#405060 ,  #708090\n",
+              {{16, 32, 48}, {64, 80, 96}, {112, 128, 144}}),
+        refused("a word after a hex colour and a comma", "#102030\n#405060, #zz\n", Refusal::not_a_colour_line, 2),
+        refused("several hex colours in JASC-PAL", signature + "#102030 #405060\n", Refusal::not_a_colour_line, 4),
+        // No-break spaces, in UTF-8 and in a wide text; a lone 0xA0 is no UTF-8.
+        taken("no-break spaces between numbers", signature + "1\xc2\xa0" "2\xc2\xa0\xc2\xa0" "3\n", {{1, 2, 3}}),
+        taken("a no-break space in UTF-16", "\xff\xfe" + utf16le("GIMP Palette\n1~2 3\n"), {{1, 2, 3}}),
+        refused("a lone 0xA0 byte", signature + "1\xa0" "2 3\n", Refusal::not_a_colour_line, 4),
+        // GIMP's channels.
+        taken("an alpha after Channels: RGBA", "GIMP Palette\nChannels: RGBA\n1 2 3 4 5 x\n", {{1, 2, 3}}),
+        taken("a fourth number without it is a name", "GIMP Palette\n1 2 3 255 x\n", {{1, 2, 3}}),
+        refused("an alpha over 255", "GIMP Palette\nChannels: RGBA\n1 2 3 256\n", Refusal::value_out_of_range, 3),
+        refused("an alpha missing", "GIMP Palette\nChannels: RGBA\n1 2 3\n", Refusal::not_a_colour_line, 3),
+        refused("channels of another kind", "GIMP Palette\nChannels: CMYK\n1 2 3\n", Refusal::not_a_colour_line, 2),
+        // CSS.
+        taken("percentages as CSS reads them", "rgb(100%, 50%, 0%)\nrgb(1% 49% 99%)\n", {{255, 128, 0}, {3, 125, 252}}),
+        taken("a point and zeros", "rgb(12.0, 34, 56.00)\n", {{12, 34, 56}}),
+        refused("a fraction of a percent", "rgb(12.5%, 0%, 0%)\n", Refusal::fraction, 1),
+        refused("past 255", "rgb(1, 2, 3)\nrgb(256, 0, 0)\n", Refusal::value_out_of_range, 2),
+        refused("past 100%", "rgb(101%, 0%, 0%)\n", Refusal::value_out_of_range, 1),
+        taken("names and colours several to a line", "--a: rgb(1,2,3); --b: rgb(4 5 6);\n", {{1, 2, 3}, {4, 5, 6}}),
+        taken("a comment over two lines", "rgb(1,2,3) /* one\ntwo */ rgb(4,5,6)\n", {{1, 2, 3}, {4, 5, 6}}),
+        taken("alphas of 1, 100% and less", "rgba(1,2,3,1) rgb(4 5 6 / 100%) rgba(7,8,9,.5)\n",
+              {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}),
+        refused("an alpha over 1", "rgba(1, 2, 3, 2)\n", Refusal::not_a_colour_line, 1),
+        refused("another colour function", "rgb(1,2,3)\nhsl(1, 2%, 3%)\n", Refusal::not_a_colour_line, 2),
+        refused("an unclosed rgb()", "rgb(1,2,3\n", Refusal::not_a_colour_line, 1),
+        taken("hex colours as CSS values", "--a: #102030;\n--b: #abc;\n", {{16, 32, 48}, {170, 187, 204}}),
+        taken("a block on one line", ".a { color: #102030; } .b {color:rgb(1,2,3)}\n", {{16, 32, 48}, {1, 2, 3}}),
+        taken("#RRGGBBAA and #RGBA in CSS, the alpha last", "--a: #10203040;\n--b: #abcd;\n",
+              {{16, 32, 48}, {170, 187, 204}}),
+        // CSV.
+        taken("hex and red, green and blue that agree", "hex,r,g,b\n#102030,16,32,48\n", {{16, 32, 48}}),
+        refused("hex and red, green and blue that differ", "hex,r,g,b\n#102030,16,32,49\n", Refusal::columns_disagree, 2),
+        refused("a decimal comma", "r;g;b\n12,5;1;2\n", Refusal::fraction, 2),
+        refused("a row short of a field", "r,g,b\n1,2\n", Refusal::not_a_colour_line, 2),
+        refused("a row of a field too many", "r,g,b\n1,2,3,4\n", Refusal::not_a_colour_line, 2),
+        refused("#RRGGBBAA in a CSV table", "hex\n#10203040\n", Refusal::alpha_place, 2),
+        taken("#RRGGBBAA whose alpha is FF throughout", "hex;name\n#102030FF;a\n#405060FF;b\n",
+              {{16, 32, 48}, {64, 80, 96}}),
+        taken("red, green and blue that tell the alpha's place", "hex,r,g,b\n#80102030,16,32,48\n", {{16, 32, 48}}),
+        refused("red, green and blue that are neither end's", "hex,r,g,b\n#80102030,128,16,33\n",
+                Refusal::columns_disagree, 2),
+        refused("a column of something else", "name,r,g,b,a\nx,1,2,3,4\n", Refusal::unknown_column, 1),
+        // JSON.
+        taken("keys in any order, others beside them", "[{\"b\":3,\"id\":7,\"g\":2,\"r\":1}, \"#abc\"]",
+              {{1, 2, 3}, {170, 187, 204}}),
+        taken("JSON in UTF-16", utf16le("[\"#102030\"]\n"), {{16, 32, 48}}),
+        refused("arrays of numbers", "[[1, 2, 3]]\n", Refusal::nested, 1),
+        refused("a key's value nested", "[\n{\"r\":1,\"g\":2,\"b\":3,\"tags\":[\"a\"]}]", Refusal::nested, 2),
+        refused("a fraction in JSON", "[{\"r\":0.5,\"g\":0,\"b\":0}]", Refusal::fraction, 1),
+        refused("a key missing", "[{\"r\":1,\"g\":2}]", Refusal::not_a_json_colour, 1),
+        refused("a key twice", "[{\"r\":1,\"g\":2,\"b\":3,\"r\":4}]", Refusal::not_a_json_colour, 1),
+        refused("a comma before the bracket", "[\"#102030\",\n]", Refusal::not_a_json_colour, 2),
+        refused("an array left open", "[\"#102030\"\n", Refusal::not_a_json_colour, 2),
+        refused("text after the array", "[\"#102030\"] x\n", Refusal::not_a_json_colour, 1),
+        refused("an empty array", "[]\n", Refusal::no_colours),
+        refused("#RRGGBBAA in JSON", "[\"#10203040\"]", Refusal::alpha_place, 1),
+        taken("#AARRGGBB in JSON whose alpha is FF throughout", "[\"#FF102030\", \"#FF405060\", \"#abc\"]",
+              {{16, 32, 48}, {64, 80, 96}, {170, 187, 204}}),
         // Binary palettes.
         refused("RIFF of 257 entries", riff(0x300, 257, 257, 4 + 257 * 4), Refusal::too_many_colours),
         refused("RIFF of another version", riff(0x301, 2, 2, 12), Refusal::bad_riff),

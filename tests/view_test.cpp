@@ -87,6 +87,37 @@ std::vector<KindCase> kind_cases() {
         {"two hex colours, then numbers", "#102030\n#405060\n12 34 56\n", FileKind::jasc_text},
         {"comments alone", "; nothing here\n# nor here\n", FileKind::jasc_text},
         {"JASC-PAL, then hex colours", "JASC-PAL\n0100\n2\n#102030\n#405060\n", FileKind::jasc_text},
+        {"hex colours several to a line", "#102030, #405060 #abc,\n", FileKind::hex_list},
+        {"a comment before hex colours on a line", "# from a site\n#102030, #405060\n", FileKind::hex_list},
+        {"a hex colour, then a word", "#102030, word\n", FileKind::jasc_text},
+        {"hex colours on a line past the room a line keeps, the last kept cut to #1", [] {
+             std::string line = "  ";
+             for (int i = 0; i < 40; ++i) {
+                 line += "#102030, ";
+             }
+             return line + "\n";
+         }(), FileKind::hex_list},
+        // The formats copied from web pages, by their first line that is not blank.
+        {"a JSON array of strings", "\n  [\"#102030\", \"#405060\"]\n", FileKind::json_colours},
+        {"a JSON array of objects", "[\n  {\"r\": 1, \"g\": 2, \"b\": 3}\n]\n", FileKind::json_colours},
+        {"a JSON object", "{\"colors\": [\"#102030\"]}\n", FileKind::json_colours},
+        {"a bracket before words is no JSON", "[Palette]\n12 34 56\n", FileKind::jasc_text},
+        {"a CSV header of r, g and b", "r,g,b\n12,34,56\n", FileKind::csv_table},
+        {"a CSV header, quoted, with semicolons", "\"Name\"; \"Red\"; \"Green\"; \"Blue\"\n", FileKind::csv_table},
+        {"a CSV header of hex alone", "HEX\n#102030\n", FileKind::csv_table},
+        {"a colour alone is no CSV header", "Colour\n1 2 3\n", FileKind::jasc_text},
+        {"a CSV header needs all of r, g and b", "r,g,x\n1,2,3\n", FileKind::jasc_text},
+        {"CSS colours", "rgb(12, 34, 56);\nrgba(1 2 3 / 50%)\n", FileKind::css_colours},
+        {"CSS colours in a block, after a comment", "/* mine */\n:root {\n  --c1: RGB(1,2,3);\n}\n",
+         FileKind::css_colours},
+        {"CSS hex colours as values", "--c1: #102030;\n--c2:#abc;\n", FileKind::css_colours},
+        {"a block on one line", ".a { color: #102030; }\n", FileKind::css_colours},
+        {"numbers named rgb() are no CSS", "12 34 56 rgb(12,34,56)\n", FileKind::jasc_text},
+        {"CSS after a comment of several lines", "/* Sunset\n * from a site\n */\nrgb(1, 2, 3)\n",
+         FileKind::css_colours},
+        {"a comment of CSS alone", "/* rgb(1, 2, 3) */\n", FileKind::jasc_text},
+        {"rgb() in a '#' comment is no CSS", "# rgb(1, 2, 3)\n1 2 3\n", FileKind::jasc_text},
+        {"a GIMP palette with an alpha channel", "GIMP Palette\nChannels: RGBA\n1 2 3 255\n", FileKind::gimp},
         // Binary formats, by their first bytes.
         {"PNG", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, FileKind::png_image},
         {"GIF", "GIF89a\x01\0\x01\0"s, FileKind::gif_image},

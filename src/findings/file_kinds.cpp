@@ -17,6 +17,15 @@ bool finding_of_kind(FileKind kind, FindingKind& finding) {
     case FileKind::hex_list:
         finding = FindingKind::hex_colour_list;
         break;
+    case FileKind::css_colours:
+        finding = FindingKind::css_colour_list;
+        break;
+    case FileKind::csv_table:
+        finding = FindingKind::csv_colour_table;
+        break;
+    case FileKind::json_colours:
+        finding = FindingKind::json_colour_list;
+        break;
     case FileKind::adobe_table:
         finding = FindingKind::adobe_colour_table;
         break;

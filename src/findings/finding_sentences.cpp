@@ -10,6 +10,7 @@ void not_a_palette(Sentence& s, const char* what, const char* to_do) {
     s.add("this is %s, not a text palette, so its colours are meaningless; %s", what, to_do);
 }
 
+// Where the fix reads the file's colours, its advice takes the place of this one (FixAdvice).
 void other_palette(Sentence& s, const char* what) {
     s.add("this is %s, not a JASC-PAL file, so its colours are lost; save it as a JASC-PAL palette first", what);
 }
@@ -295,6 +296,15 @@ std::size_t write_what_happened_and_what_to_do(const Finding& f, char* out, std:
         break;
     case FindingKind::hex_colour_list:
         other_palette(s, "a list of hexadecimal colours");
+        break;
+    case FindingKind::css_colour_list:
+        other_palette(s, "a list of CSS colours");
+        break;
+    case FindingKind::csv_colour_table:
+        other_palette(s, "a CSV table of colours");
+        break;
+    case FindingKind::json_colour_list:
+        other_palette(s, "a JSON list of colours");
         break;
     case FindingKind::utf16_text:
         s.add("this text is UTF-16, two bytes to a character, so its colours are lost; save it as ASCII or "

@@ -75,9 +75,14 @@ enum class FindingKind : unsigned char {
     no_colours,
     last_entry_short_of_numbers,
     fewer_than_256_colours,
+    // Palettes of the formats copied from web pages, told as the other kinds of file are; last,
+    // so that the kinds before keep their values.
+    css_colour_list,
+    csv_colour_table,
+    json_colour_list,
 };
 
-inline constexpr int kFindingKinds = static_cast<int>(FindingKind::fewer_than_256_colours) + 1;
+inline constexpr int kFindingKinds = static_cast<int>(FindingKind::json_colour_list) + 1;
 
 struct Finding {
     FindingKind kind;
@@ -88,7 +93,8 @@ struct Finding {
     int last_entry = 0;
     // What its sentence names besides the entries: counts, a value, a byte (one that held the
     // reading, or the one a value is written as), how many more of its kind follow, and text as
-    // the file writes it, with the text beside it that the kind names.
+    // the file writes it, with the text beside it that the kind names. For a palette of another
+    // text format, `value` is 1 where the fix reads its colours (set once the fix is planned).
     long long count = 0;
     long long value = 0;
     long long more = 0;

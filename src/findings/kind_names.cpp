@@ -35,6 +35,12 @@ const char* kind_name(FindingKind kind) {
         return "gimp-palette";
     case FindingKind::paint_net_palette:
         return "paint-net-palette";
+    case FindingKind::css_colour_list:
+        return "css-colour-list";
+    case FindingKind::csv_colour_table:
+        return "csv-colour-table";
+    case FindingKind::json_colour_list:
+        return "json-colour-list";
     case FindingKind::hex_colour_list:
         return "hex-colour-list";
     case FindingKind::utf16_text:

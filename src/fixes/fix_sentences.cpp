@@ -20,6 +20,12 @@ const char* source_name(ColourSource source) {
         return "an Adobe colour table";
     case ColourSource::riff:
         return "a RIFF palette";
+    case ColourSource::css:
+        return "a list of CSS colours";
+    case ColourSource::csv:
+        return "a CSV table of colours";
+    case ColourSource::json:
+        return "a JSON list of colours";
     }
     return "a palette";
 }
@@ -51,16 +57,21 @@ constexpr ChangeSentence kChanges[] = {
     {Change::declared_count, "; its header declared %lld"},
     {Change::palette_name, "; the palette's name is dropped"},
     {Change::columns, "; its column count is dropped"},
+    {Change::channels, "; its Channels: line is dropped"},
     {Change::separators, "; the punctuation between the numbers is dropped"},
+    {Change::no_break_spaces, "; its no-break spaces are read as blanks"},
     {Change::fourth_numbers, "; the fourth number of each colour, its alpha, is dropped"},
     {Change::index_column, "; the index before each colour is dropped"},
     {Change::hexadecimal, "; its 0x numbers are written in decimal"},
     {Change::zero_padding, "; its zero-padded numbers are read as decimal"},
-    {Change::alpha, "; %d of them had an alpha other than FF, which is dropped"},
+    {Change::alpha, "; %d of them had an alpha other than %s, which is dropped"},
+    {Change::trailing_alpha, "; the FF after each colour, its alpha as #RRGGBBAA writes it, is dropped"},
+    {Change::leading_alpha, "; the FF before each colour, its alpha as #AARRGGBB writes it, is dropped"},
     {Change::transparency, "; entry %d, the transparent one, becomes opaque"},
     {Change::six_bit_scaled, "; its 6-bit values are scaled to 8 bits"},
     {Change::entry_flags, "; the entries' flags are dropped"},
     {Change::names, "; their names are dropped"},
+    {Change::other_keys, "; their other keys are dropped"},
     {Change::comments, "; its comments are dropped"},
     {Change::padding, "; the NUL or Ctrl-Z bytes after the colours are dropped"},
 };
@@ -71,7 +82,9 @@ void add_change(Sentence& s, const MeantColours& colours, const ChangeSentence& 
         s.add(change.text, colours.declared);
         return;
     case Change::alpha:
-        s.add(change.text, colours.not_opaque);
+        // Each format writes an opaque alpha its own way.
+        s.add(change.text, colours.not_opaque,
+              colours.source == ColourSource::gimp ? "255" : colours.source == ColourSource::css ? "1" : "FF");
         return;
     case Change::transparency:
         s.add(change.text, colours.transparent + 1);
@@ -195,6 +208,23 @@ std::size_t write_refusal_sentence(const Refused& why, char* out, std::size_t ro
         break;
     case Refusal::bad_table_count:
         s.add("its colour count or transparent index is out of range");
+        break;
+    case Refusal::alpha_place:
+        s.add("a colour of 8 digits may be #RRGGBBAA or #AARRGGBB, and nothing in the file tells which end holds "
+              "the alpha");
+        break;
+    case Refusal::unknown_column:
+        s.add("a column that is none of red, green, blue, hex and name, so what it holds is not known");
+        break;
+    case Refusal::columns_disagree:
+        s.add("its hex column and its red, green and blue columns give different colours");
+        break;
+    case Refusal::nested:
+        s.add("its colours are nested deeper than one array of colours, so which of them are meant is not known");
+        break;
+    case Refusal::not_a_json_colour:
+        s.add("this is neither a colour (\"#RRGGBB\" or {\"r\": R, \"g\": G, \"b\": B}) nor the JSON between "
+              "colours");
         break;
     }
     return s.length;

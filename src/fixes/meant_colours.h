@@ -11,7 +11,7 @@
 
 inline constexpr int kMostMeantColours = 256;
 
-enum class ColourSource : unsigned char { jasc_pal, gimp, paint_net, hex_list, adobe_table, riff };
+enum class ColourSource : unsigned char { jasc_pal, gimp, paint_net, hex_list, adobe_table, riff, css, csv, json };
 
 // What a fix leaves out of, or changes in, the file it reads; a set of them is kept as bits.
 enum class Change : unsigned char {
@@ -32,6 +32,11 @@ enum class Change : unsigned char {
     entry_flags,       // a RIFF palette's flags other than 0
     padding,           // NUL or 0x1A bytes after the colours
     six_bit_scaled,    // a colour table's 6-bit VGA values, scaled to 8 bits as the user said
+    channels,          // GIMP's Channels: line
+    trailing_alpha,    // #RRGGBBAA whose alpha is FF throughout
+    leading_alpha,     // #AARRGGBB whose alpha is FF throughout
+    other_keys,        // keys of JSON objects beside the colour's and its name
+    no_break_spaces,   // U+00A0 read as a blank
 };
 
 // How a colour table whose every value is at most 63 is to be read, as the user says: DOS and
@@ -89,6 +94,11 @@ enum class Refusal : unsigned char {
     bad_riff,             // sizes, version or chunks that do not hold together
     explicit_entries,     // RIFF entries that are indexes into the system palette
     bad_table_count,      // a colour table's count or transparent index out of range
+    alpha_place,          // #RRGGBBAA or #AARRGGBB, and nothing tells which
+    unknown_column,       // a CSV column that is no colour's and no name's
+    columns_disagree,     // a CSV row whose hex and red, green and blue differ
+    nested,               // JSON nested deeper than an array of colours
+    not_a_json_colour,    // JSON that is neither a colour nor the punctuation between them
 };
 
 struct Refused {
@@ -108,6 +118,9 @@ bool read_paint_net_colours(const FileView& view, MeantColours& out, Refused& wh
 bool read_hex_list_colours(const FileView& view, MeantColours& out, Refused& why);
 bool read_adobe_table_colours(const FileView& view, MeantColours& out, Refused& why);
 bool read_riff_colours(const FileView& view, MeantColours& out, Refused& why);
+bool read_css_colours(const FileView& view, MeantColours& out, Refused& why);
+bool read_csv_colours(const FileView& view, MeantColours& out, Refused& why);
+bool read_json_colours(const FileView& view, MeantColours& out, Refused& why);
 
 // The reading of the file's kind, where there is one: the colours where they are certain. Files
 // that are no palette at all are refused by their kind (see plan_fix.h).

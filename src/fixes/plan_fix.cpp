@@ -22,6 +22,9 @@ Refusal refusal_of(FileKind kind) {
     case FileKind::gimp:
     case FileKind::paint_net:
     case FileKind::hex_list:
+    case FileKind::css_colours:
+    case FileKind::csv_table:
+    case FileKind::json_colours:
     case FileKind::adobe_table:
     case FileKind::riff_palette:
         break;

@@ -1,5 +1,6 @@
-// GIMP palettes, as GIMP writes them and reads them: "GIMP Palette", then optional Name: and
-// Columns: lines, '#' comments, and a colour a line: three decimal numbers, then its name.
+// GIMP palettes, as GIMP writes them and reads them: "GIMP Palette", then optional Name:,
+// Columns: and Channels: lines, '#' comments, and a colour a line: three decimal numbers (four
+// after "Channels: RGBA", the last an alpha), then its name.
 #include "line_numbers.h"
 #include "text_reading.h"
 
@@ -17,12 +18,13 @@ bool refuse_after_number(TextReading& text, unsigned char c) {
     return refuse(text, c >= 0x80 ? Refusal::non_ascii : Refusal::not_a_colour_line);
 }
 
-// A colour line from `at`: each number after white space; after the third, the rest of the
-// line is the colour's name, whatever it holds.
-bool read_colour(TextReading& text, std::size_t at) {
+// A colour line from `at`: each number after white space; after the third (or the alpha), the
+// rest of the line is the colour's name, whatever it holds.
+bool read_colour(TextReading& text, std::size_t at, bool alpha) {
     const Line& line = text.line;
-    long long rgb[3] = {};
-    for (long long& component : rgb) {
+    long long rgba[4] = {};
+    for (int i = 0; i < (alpha ? 4 : 3); ++i) {
+        long long& component = rgba[i];
         at = skip_spaces(line, at);
         if (at == line.length) {
             return refuse(text, line.cut ? Refusal::line_too_long : Refusal::not_a_colour_line);
@@ -46,10 +48,37 @@ bool read_colour(TextReading& text, std::size_t at) {
     if (!rest_is_blank(line, at)) {
         text.out.add(Change::names);
     }
-    return add_colour(text, rgb);
+    if (alpha && rgba[3] > 255) {
+        return refuse(text, Refusal::value_out_of_range, rgba[3]);
+    }
+    if (alpha && rgba[3] != 255) {
+        ++text.out.not_opaque;
+        text.out.add(Change::alpha);
+    }
+    return add_colour(text, {rgba[0], rgba[1], rgba[2]});
 }
 
-bool read_line(TextReading& text, bool& in_header) {
+struct GimpHeader {
+    bool in_header = true;
+    bool alpha = false;  // after "Channels: RGBA"
+};
+
+// GIMP 2.10 and later write "Channels: RGBA" where each colour has an alpha; "RGB" is the
+// default said aloud.
+bool read_channels(TextReading& text, std::size_t at, GimpHeader& header) {
+    const Line& line = text.line;
+    at = skip_spaces(line, at + 9);
+    if (line_starts_with(line, at, "RGBA") && rest_is_blank(line, at + 4)) {
+        header.alpha = true;
+    } else if (!line_starts_with(line, at, "RGB") || !rest_is_blank(line, at + 3)) {
+        return refuse(text, Refusal::not_a_colour_line);
+    }
+    text.out.add(Change::channels);
+    return true;
+}
+
+bool read_line(TextReading& text, GimpHeader& header) {
+    bool& in_header = header.in_header;
     const Line& line = text.line;
     const std::size_t at = skip_spaces(line, 0);
     if (rest_is_blank(line, at)) {
@@ -70,8 +99,11 @@ bool read_line(TextReading& text, bool& in_header) {
         text.out.add(Change::columns);
         return true;
     }
+    if (in_header && line_starts_with(line, at, "Channels:")) {
+        return read_channels(text, at, header);
+    }
     in_header = false;
-    return read_colour(text, at);
+    return read_colour(text, at, header.alpha);
 }
 
 }  // namespace
@@ -84,9 +116,9 @@ bool read_gimp_colours(const FileView& view, MeantColours& out, Refused& why) {
         return refuse(text, Refusal::other_format);
     }
     text.claimed = true;
-    bool in_header = true;
+    GimpHeader header;
     while (next_text_line(text, read)) {
-        if (!read_line(text, in_header)) {
+        if (!read_line(text, header)) {
             return false;
         }
     }

@@ -194,8 +194,9 @@ FourNumbers columns_named(const Line& line, std::size_t from) {
 bool read_comment(JascReading& r, std::size_t at) {
     TextReading& text = r.text;
     const Line& line = text.line;
-    // A '#' and hexadecimal digits alone are a colour written otherwise, not a comment.
-    if (line.text[at] == '#' && is_hex_colour_line(line, false)) {
+    // A '#' and hexadecimal digits alone, or several such colours, are colours written otherwise,
+    // not a comment.
+    if (line.text[at] == '#' && (is_hex_colour_line(line, false) || hex_colours_on_line(line) > 0)) {
         return not_a_colour_line(text);
     }
     if (text.claimed && is_signature_line(line, at)) {

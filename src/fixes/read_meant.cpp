@@ -23,6 +23,15 @@ bool read_meant_colours(const FileView& view, MeantColours& out, Refused& why) {
     case FileKind::hex_list:
         reading = read_hex_list_colours;
         break;
+    case FileKind::css_colours:
+        reading = read_css_colours;
+        break;
+    case FileKind::csv_table:
+        reading = read_csv_colours;
+        break;
+    case FileKind::json_colours:
+        reading = read_json_colours;
+        break;
     case FileKind::adobe_table:
         reading = read_adobe_table_colours;
         break;

@@ -44,6 +44,9 @@ bool end_text_reading(TextReading& reading, LineRead read) {
     if (reading.lines.padding) {
         reading.out.add(Change::padding);
     }
+    if (reading.lines.no_break_space) {
+        reading.out.add(Change::no_break_spaces);
+    }
     const TextEncoding encoding = reading.lines.encoding;
     reading.out.shown_as_text = !is_wide(encoding) && !reading.lines.nul;
     return true;
@@ -106,4 +109,57 @@ bool is_signature_line(const Line& line, std::size_t from) {
     std::size_t after = 0;
     return is_jasc_signature(line, from, after) || line_starts_with(line, from, kGimpSignature) ||
            is_paint_net_signature_line(line) || line_starts_with(line, from, "RIFF");
+}
+
+void hex_colour(const unsigned char* digits, std::size_t count, long long (&rgb)[3]) {
+    for (std::size_t c = 0; c < 3; ++c) {
+        rgb[c] = count == 3 ? digit_value<16>(digits[c]) * 17
+                            : digit_value<16>(digits[2 * c]) * 16 + digit_value<16>(digits[2 * c + 1]);
+    }
+}
+
+void hex_bytes(const unsigned char* digits, std::size_t count, unsigned (&bytes)[4]) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[i] = count == 4 ? digit_value<16>(digits[i]) * 17
+                              : digit_value<16>(digits[2 * i]) * 16 + digit_value<16>(digits[2 * i + 1]);
+    }
+}
+
+bool add_colour_with_alpha(TextReading& reading, AlphaPlaces& alphas, const unsigned (&bytes)[4]) {
+    if (!add_colour(reading, {0, 0, 0})) {
+        return false;
+    }
+    const int entry = reading.out.count - 1;
+    for (int i = 0; i < 4; ++i) {
+        alphas.written[entry][i] = static_cast<unsigned char>(bytes[i]);
+    }
+    alphas.with_alpha[entry] = true;
+    if (alphas.count++ == 0) {
+        alphas.first_line = reading.lines.line;
+    }
+    return true;
+}
+
+bool place_alphas(TextReading& reading, const AlphaPlaces& alphas) {
+    if (alphas.count == 0) {
+        return true;
+    }
+    MeantColours& out = reading.out;
+    bool first_ff = true;
+    bool last_ff = true;
+    for (int i = 0; i < out.count; ++i) {
+        first_ff = first_ff && (!alphas.with_alpha[i] || alphas.written[i][0] == 0xFF);
+        last_ff = last_ff && (!alphas.with_alpha[i] || alphas.written[i][3] == 0xFF);
+    }
+    if (first_ff == last_ff) {
+        return refuse(reading.why, reading.source, Refusal::alpha_place, alphas.first_line);
+    }
+    const int from = last_ff ? 0 : 1;
+    out.add(last_ff ? Change::trailing_alpha : Change::leading_alpha);
+    for (int i = 0; i < out.count; ++i) {
+        for (int c = 0; alphas.with_alpha[i] && c < 3; ++c) {
+            out.rgb[i][c] = alphas.written[i][from + c];
+        }
+    }
+    return true;
 }

@@ -43,6 +43,31 @@ void note_comment(TextReading& reading, std::size_t text_at);
 // Adds a colour; false, refused, past the 256th or with a value outside 0 to 255.
 bool add_colour(TextReading& reading, const long long (&rgb)[3]);
 
+// Colours written with an alpha at one end, #RRGGBBAA (CSS) or #AARRGGBB (Android and .NET)
+// alike, kept as written until the whole file shows which end it is: the one that is FF in
+// every colour while the other end is not, so that the colours are opaque and the alpha drops
+// with nothing lost. Where both ends or neither are FF throughout, the colours differ with its
+// place and nothing tells it.
+struct AlphaPlaces {
+    unsigned char written[kMostMeantColours][4] = {};
+    bool with_alpha[kMostMeantColours] = {};
+    int count = 0;
+    std::uint32_t first_line = 0;
+};
+
+// Adds a colour of four bytes as written, whose alpha's end is decided by place_alphas.
+bool add_colour_with_alpha(TextReading& reading, AlphaPlaces& alphas, const unsigned (&bytes)[4]);
+
+// After the last colour: each one with an alpha read from its place, or the refusal.
+bool place_alphas(TextReading& reading, const AlphaPlaces& alphas);
+
+// The bytes of 8 hexadecimal digits, or of 4 each doubled, all of them known to be hexadecimal.
+void hex_bytes(const unsigned char* digits, std::size_t count, unsigned (&bytes)[4]);
+
+// The colour of 6 hexadecimal digits (RRGGBB), or of 3 (RGB, each digit doubled, as CSS reads
+// it), all of them known to be hexadecimal.
+void hex_colour(const unsigned char* digits, std::size_t count, long long (&rgb)[3]);
+
 // Whether the line from `from` on is the first line of a text palette of a known kind, so that
 // one met after the first palette's colours starts a second.
 bool is_signature_line(const Line& line, std::size_t from);

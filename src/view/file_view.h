@@ -23,13 +23,17 @@ enum class TextEncoding : unsigned char { ascii, utf8_byte_order_mark, utf16_le,
 
 // What a file is, told from its first bytes in one place and in this order: the byte order mark
 // or the zeros of wide text, the marks of binary formats, the size and bytes of a colour table,
-// then the first lines of the text formats. Text that is none of those is read as JASC-PAL,
+// then the first lines of the text formats (GIMP's signature, then the bracket of JSON, a CSV
+// header and CSS colours, then Paint.NET's and the hex colours' lines). Text that is none of those is read as JASC-PAL,
 // whatever it holds.
 enum class FileKind : unsigned char {
     jasc_text,
     gimp,
     paint_net,
     hex_list,
+    css_colours,
+    csv_table,
+    json_colours,
     adobe_table,
     riff_palette,
     adobe_swatches,
@@ -48,7 +52,8 @@ enum class FileKind : unsigned char {
 
 // The kinds that are text of another palette format than JASC-PAL.
 inline bool is_text_kind(FileKind kind) {
-    return kind == FileKind::gimp || kind == FileKind::paint_net || kind == FileKind::hex_list;
+    return kind == FileKind::gimp || kind == FileKind::paint_net || kind == FileKind::hex_list ||
+           kind == FileKind::css_colours || kind == FileKind::csv_table || kind == FileKind::json_colours;
 }
 
 struct FileView {

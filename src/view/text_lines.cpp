@@ -89,6 +89,20 @@ void keep(Line& line, std::uint32_t c) {
     }
 }
 
+// A no-break space, U+00A0, as UTF-8 writes it (C2 A0) where the text is bytes, or as one
+// character of a wide text. Between numbers it is a blank: read as a thousands separator it
+// would make every number it stands in larger than 255, so no colour is lost by taking it so.
+bool no_break_space(TextLines& lines, std::uint32_t c) {
+    if (is_wide(lines.encoding) ? c != 0xA0 : c != 0xC2 || lines.at >= lines.size || lines.bytes[lines.at] != 0xA0) {
+        return false;
+    }
+    if (!is_wide(lines.encoding)) {
+        ++lines.at;
+    }
+    lines.no_break_space = true;
+    return true;
+}
+
 // Where a CR is followed by a LF, takes the LF too.
 void take_line_feed(TextLines& lines) {
     std::size_t after = lines.at;
@@ -136,8 +150,37 @@ LineRead next_line(TextLines& lines, Line& line) {
         if (is_control(c)) {
             return LineRead::control_character;
         }
-        keep(line, c);
+        keep(line, no_break_space(lines, c) ? ' ' : c);
     }
+}
+
+LineRead next_text_character(TextLines& lines, unsigned char& c) {
+    if (lines.line == 0) {
+        lines.line = 1;
+    }
+    if (lines.at >= lines.size) {
+        return LineRead::end;
+    }
+    std::uint32_t got = next_character(lines.bytes, lines.size, lines.at, lines.encoding);
+    if (got == kBad) {
+        return LineRead::bad_encoding;
+    }
+    if (got == 0 || got == 0x1A) {
+        return padding_to_the_end(lines) ? LineRead::end : LineRead::text_after_padding;
+    }
+    if (got == '\r') {
+        take_line_feed(lines);
+        got = '\n';
+    }
+    if (got == '\n') {
+        ++lines.line;
+    } else if (is_control(got)) {
+        return LineRead::control_character;
+    } else if (no_break_space(lines, got)) {
+        got = ' ';
+    }
+    c = got < 0x80 ? static_cast<unsigned char>(got) : kNotAscii;
+    return LineRead::line;
 }
 
 std::size_t skip_spaces(const Line& line, std::size_t from) {
@@ -173,6 +216,41 @@ bool is_paint_net_signature_line(const Line& line) {
     const std::size_t at = skip_spaces(line, 0);
     return at < line.length && line.text[at] == ';' &&
            line_starts_with(line, skip_spaces(line, at + 1), kPaintNetSignature, true);
+}
+
+std::size_t hex_colour_at(const Line& line, std::size_t at) {
+    if (at >= line.length || line.text[at] != '#') {
+        return 0;
+    }
+    std::size_t end = at + 1;
+    while (end < line.length && digit_value<16>(line.text[end]) < 16) {
+        ++end;
+    }
+    const std::size_t digits = end - at - 1;
+    const bool ends = end == line.length || is_blank(line.text[end]) || line.text[end] == ',';
+    return ends && (digits == 3 || digits == 4 || digits == 6 || digits == 8) ? end - at : 0;
+}
+
+int hex_colours_on_line(const Line& line) {
+    int count = 0;
+    std::size_t at = skip_spaces(line, 0);
+    while (at < line.length) {
+        const std::size_t length = hex_colour_at(line, at);
+        if (length == 0) {
+            // Where the line goes on past what it keeps, its last colour may be cut short there.
+            std::size_t end = at + 1;
+            while (end < line.length && digit_value<16>(line.text[end]) < 16) {
+                ++end;
+            }
+            return line.cut && count >= 2 && line.text[at] == '#' && end == line.length ? count : 0;
+        }
+        ++count;
+        at = skip_spaces(line, at + length);
+        if (at < line.length && line.text[at] == ',') {
+            at = skip_spaces(line, at + 1);
+        }
+    }
+    return !line.cut || count >= 2 ? count : 0;
 }
 
 bool is_hex_colour_line(const Line& line, bool alpha_first) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The text of a file's view as lines: characters decoded from the encoding the view decided,
-// cut at LF, CR LF or CR. The kind of a text and the fixes' text readings see it so; nothing
-// else of theirs touches the raw bytes.
+// cut at LF, CR LF or CR, a no-break space read as a blank. The kind of a text and the fixes'
+// text readings see it so; nothing else of theirs touches the raw bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,7 @@ struct TextLines {
     std::uint32_t line = 0;  // of the line read last, counted from 1
     bool padding = false;    // NUL or 0x1A bytes ended the text
     bool nul = false;        // among them a NUL
+    bool no_break_space = false;  // one was read as a blank
 };
 
 // Its characters end with a zero, so that a reading may look at the place just past them.
@@ -46,6 +47,12 @@ void begin_lines(TextLines& lines, const FileView& view, bool head_only = false)
 // text_after_padding.
 LineRead next_line(TextLines& lines, Line& line);
 
+// The next character of the text, for a reading whose tokens may run on past a line's room
+// (JSON): ASCII as it is, a line end of any kind as one LF, a no-break space as a blank, any
+// other character above 0x7F as kNotAscii. `lines.line` counts the lines as they pass. Ends as
+// next_line does, with `line` for a character.
+LineRead next_text_character(TextLines& lines, unsigned char& c);
+
 // The place of the first character of `line` from `from` on that is not a space or tab.
 std::size_t skip_spaces(const Line& line, std::size_t from);
 
@@ -61,3 +68,12 @@ bool line_starts_with(const Line& line, std::size_t from, const char* text, bool
 bool is_gimp_signature_line(const Line& line);
 bool is_paint_net_signature_line(const Line& line);
 bool is_hex_colour_line(const Line& line, bool alpha_first);
+
+// The length of a colour written #RGB, #RGBA, #RRGGBB or #RRGGBBAA at `at`, ended by a blank, a
+// comma or the line's end; 0 where none stands there.
+std::size_t hex_colour_at(const Line& line, std::size_t at);
+
+// How many such colours the line holds, separated by blanks or commas (a comma may end it);
+// 0 where it holds anything else. Of a line longer than it keeps, those it keeps, where they are
+// two or more.
+int hex_colours_on_line(const Line& line);

@@ -1,0 +1,160 @@
+#include "web_lines.h"
+
+namespace {
+
+struct Field {
+    std::size_t from;
+    std::size_t to;
+};
+
+bool is_word_byte(unsigned char c) {
+    return is_letter(c) || is_digit(c) || c == ' ' || c == '_' || c == '-';
+}
+
+// The field's text, without blanks and quotes around it.
+Field trimmed(const Line& line, Field field) {
+    field.from = skip_spaces(line, field.from);
+    while (field.to > field.from && is_blank(line.text[field.to - 1])) {
+        --field.to;
+    }
+    if (field.to - field.from >= 2 && line.text[field.from] == '"' && line.text[field.to - 1] == '"') {
+        ++field.from;
+        --field.to;
+    }
+    return field;
+}
+
+bool field_is(const Line& line, Field field, const char* word) {
+    std::size_t length = 0;
+    while (word[length] != '\0') {
+        ++length;
+    }
+    return field.to - field.from == length && line_starts_with(line, field.from, word, true);
+}
+
+CsvColumn column_named(const Line& line, Field field) {
+    if (field_is(line, field, "r") || field_is(line, field, "red")) {
+        return CsvColumn::red;
+    }
+    if (field_is(line, field, "g") || field_is(line, field, "green")) {
+        return CsvColumn::green;
+    }
+    if (field_is(line, field, "b") || field_is(line, field, "blue")) {
+        return CsvColumn::blue;
+    }
+    if (field_is(line, field, "hex") || field_is(line, field, "color") || field_is(line, field, "colour")) {
+        return CsvColumn::hex;
+    }
+    if (field_is(line, field, "name")) {
+        return CsvColumn::name;
+    }
+    return CsvColumn::other;
+}
+
+}  // namespace
+
+bool read_csv_header(const Line& line, CsvHeader& header) {
+    header = CsvHeader{};
+    if (line.cut) {
+        return false;
+    }
+    bool commas = false;
+    bool semicolons = false;
+    for (std::size_t i = 0; i < line.length; ++i) {
+        commas = commas || line.text[i] == ',';
+        semicolons = semicolons || line.text[i] == ';';
+    }
+    if (commas && semicolons) {
+        return false;
+    }
+    header.separator = semicolons ? ';' : ',';
+    int seen[6] = {};
+    for (std::size_t from = 0; from <= line.length;) {
+        std::size_t to = from;
+        while (to < line.length && line.text[to] != header.separator) {
+            ++to;
+        }
+        const Field field = trimmed(line, Field{from, to});
+        if (field.to == field.from || header.count == kMostCsvColumns) {
+            return false;
+        }
+        for (std::size_t i = field.from; i < field.to; ++i) {
+            if (!is_word_byte(line.text[i])) {
+                return false;
+            }
+        }
+        const CsvColumn column = column_named(line, field);
+        header.columns[header.count++] = column;
+        ++seen[static_cast<int>(column)];
+        from = to + 1;
+    }
+    const bool rgb = seen[0] == 1 && seen[1] == 1 && seen[2] == 1;
+    const bool hex = seen[3] == 1 && (header.count > 1 || field_is(line, trimmed(line, Field{0, line.length}), "hex"));
+    return (rgb || hex) && seen[0] <= 1 && seen[1] <= 1 && seen[2] <= 1 && seen[3] <= 1;
+}
+
+bool starts_css_colour(const Line& line, std::size_t at) {
+    return line_starts_with(line, at, "rgb(", true) || line_starts_with(line, at, "rgba(", true);
+}
+
+std::size_t css_hex_colour_at(const Line& line, std::size_t at) {
+    if (at >= line.length || line.text[at] != '#') {
+        return 0;
+    }
+    std::size_t end = at + 1;
+    while (end < line.length && digit_value<16>(line.text[end]) < 16) {
+        ++end;
+    }
+    const std::size_t digits = end - at - 1;
+    const bool ends = end == line.length || !(is_letter(line.text[end]) || is_digit(line.text[end]));
+    return ends && (digits == 3 || digits == 4 || digits == 6 || digits == 8) ? end - at : 0;
+}
+
+bool is_css_colour_line(const Line& line) {
+    std::size_t at = skip_spaces(line, 0);
+    for (std::size_t i = at; i < line.length; ++i) {
+        if (line.text[i] == '{') {
+            at = skip_spaces(line, i + 1);
+            break;
+        }
+    }
+    if (starts_css_colour(line, at)) {
+        return true;
+    }
+    std::size_t end = at;
+    while (end < line.length && (is_letter(line.text[end]) || is_digit(line.text[end]) || line.text[end] == '-' ||
+                                 line.text[end] == '_')) {
+        ++end;
+    }
+    end = skip_spaces(line, end);
+    if (end == at || end >= line.length || line.text[end] != ':') {
+        return false;
+    }
+    end = skip_spaces(line, end + 1);
+    return starts_css_colour(line, end) || css_hex_colour_at(line, end) > 0;
+}
+
+bool starts_css_comment(const Line& line, std::size_t at) {
+    return line_starts_with(line, at, "/*");
+}
+
+bool is_css_block_line(const Line& line) {
+    std::size_t end = line.length;
+    while (end > 0 && is_blank(line.text[end - 1])) {
+        --end;
+    }
+    return end > 0 && line.text[end - 1] == '{' && !is_css_colour_line(line);
+}
+
+bool opens_json(const Line& line) {
+    const std::size_t at = skip_spaces(line, 0);
+    if (at == line.length || (line.text[at] != '[' && line.text[at] != '{')) {
+        return false;
+    }
+    const std::size_t next = skip_spaces(line, at + 1);
+    if (next == line.length) {
+        return true;
+    }
+    const unsigned char c = line.text[next];
+    return c == '"' || (line.text[at] == '[' && (c == '{' || c == '[' || c == ']'));
+}
