@@ -1,0 +1,510 @@
+#!/usr/bin/env python3
+"""Mutation sampling: how many single-token changes to the sources does the test suite see?
+
+Picks COUNT single-token changes at random (deterministic for SEED) over the eligible files of
+src/, applies each in a scratch copy of the tree, builds it incrementally and runs the suite, and
+reports each change as killed (a test failed), survived (every test passed) or did not build.
+Several copies, each with its own build, run side by side (--jobs). A developer's tool, not a CI
+stage: each change costs a rebuild and a run of the whole suite.
+
+    python3 tests/mutation/sample.py --seed 1 --count 100 --jobs 4
+"""
+
+import argparse
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+# The fast paths, the WebAssembly module and the Windows layer are held by their own suites
+# (the scan path tests, the page's tests, the Wine runs), which the native suite does not run.
+EXCLUDED = (
+    re.compile(r"^src/core/fast_paths/"),
+    re.compile(r"^src/module/"),
+    re.compile(r"^src/platform/[^/]*_windows\.cpp$"),
+)
+
+PUNCTUATORS = sorted(
+    """<<= >>= <=> ... ->* :: -> ++ -- << >> <= >= == != && || += -= *= /= %= &= |= ^= .*
+    { } [ ] ( ) ; : , . ? ~ ! + - * / % ^ & | = < > #""".split(),
+    key=len, reverse=True)
+
+# Tokens that never stand inside a template's argument list here: seeing one ends the search
+# for a closing '>' and makes the '<' a comparison.
+NOT_IN_TEMPLATE = {";", "{", "}", "&&", "||", "==", "!=", "<=", ">=", "?", "=", "+=", "-=",
+                   "<<", "!", "return"}
+
+
+class Token:
+    __slots__ = ("kind", "text", "start", "end", "line")
+
+    def __init__(self, kind, text, start, end, line):
+        self.kind, self.text, self.start, self.end, self.line = kind, text, start, end, line
+
+
+def tokenize(src):
+    """The tokens of C++ source, without comments, string and character literals and
+    preprocessor lines, which are never changed."""
+    tokens = []
+    i, n, line = 0, len(src), 1
+    at_line_start = True
+    while i < n:
+        c = src[i]
+        if c == "\n":
+            line += 1
+            i += 1
+            at_line_start = True
+            continue
+        if c in " \t\r\f\v":
+            i += 1
+            continue
+        if c == "\\" and i + 1 < n and src[i + 1] == "\n":
+            i += 2
+            line += 1
+            continue
+        if src.startswith("//", i):
+            j = src.find("\n", i)
+            i = n if j < 0 else j
+            continue
+        if src.startswith("/*", i):
+            j = src.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            line += src.count("\n", i, j)
+            i = j
+            continue
+        if c == "#" and at_line_start:
+            # A preprocessor line, with its continuations.
+            j = i
+            while True:
+                k = src.find("\n", j)
+                if k < 0:
+                    j = n
+                    break
+                if src[k - 1] == "\\":
+                    line += 1
+                    j = k + 1
+                    continue
+                j = k
+                break
+            i = j
+            continue
+        at_line_start = False
+        m = re.compile(r'(?:u8|u|U|L)?R"([^()\\ ]{0,16})\(').match(src, i)
+        if m:
+            close = ")" + m.group(1) + '"'
+            j = src.find(close, m.end())
+            j = n if j < 0 else j + len(close)
+            line += src.count("\n", i, j)
+            i = j
+            continue
+        m = re.compile(r"(?:u8|u|U|L)?(['\"])").match(src, i)
+        if m:
+            quote = m.group(1)
+            j = m.end()
+            while j < n and src[j] != quote:
+                j += 2 if src[j] == "\\" else 1
+            j += 1
+            # A user-defined literal's suffix, such as "..."sv.
+            while j < n and (src[j].isalnum() or src[j] == "_"):
+                j += 1
+            i = j
+            continue
+        if c.isdigit() or (c == "." and i + 1 < n and src[i + 1].isdigit()):
+            j = i + 1
+            while j < n:
+                d = src[j]
+                if d in "eEpP" and j + 1 < n and src[j + 1] in "+-":
+                    j += 2
+                elif d.isalnum() or d in "_." or (d == "'" and j + 1 < n and src[j + 1].isalnum()):
+                    j += 1
+                else:
+                    break
+            tokens.append(Token("number", src[i:j], i, j, line))
+            i = j
+            continue
+        if c.isalpha() or c == "_":
+            j = i + 1
+            while j < n and (src[j].isalnum() or src[j] == "_"):
+                j += 1
+            tokens.append(Token("identifier", src[i:j], i, j, line))
+            i = j
+            continue
+        for p in PUNCTUATORS:
+            if src.startswith(p, i):
+                tokens.append(Token("punctuator", p, i, i + len(p), line))
+                i += len(p)
+                break
+        else:
+            i += 1
+    return tokens
+
+
+def template_brackets(tokens):
+    """The indices of the '<' and '>' tokens that bracket template arguments."""
+    brackets = set()
+    for i, t in enumerate(tokens):
+        if t.text != "<" or i == 0:
+            continue
+        before = tokens[i - 1]
+        if before.text == "operator":
+            brackets.add(i)
+            continue
+        if before.kind != "identifier" and before.text != ">":
+            continue
+        depth, parens = 1, 0
+        for j in range(i + 1, min(len(tokens), i + 80)):
+            u = tokens[j].text
+            if u in NOT_IN_TEMPLATE:
+                break
+            if u == "(":
+                parens += 1
+            elif u == ")":
+                parens -= 1
+                if parens < 0:
+                    break
+            elif u == "<":
+                depth += 1
+            elif u in (">", ">>"):
+                depth -= len(u)
+                if depth <= 0:
+                    brackets.add(i)
+                    if u == ">":
+                        brackets.add(j)
+                    break
+    return brackets
+
+
+def closing_paren(tokens, i):
+    depth = 0
+    for j in range(i, len(tokens)):
+        if tokens[j].text == "(":
+            depth += 1
+        elif tokens[j].text == ")":
+            depth -= 1
+            if depth == 0:
+                return j
+    return None
+
+
+def integer_value(text):
+    m = re.fullmatch(r"(0[xX][0-9a-fA-F']+|0[bB][01']+|[0-9][0-9']*)([uUlLzZ]*)", text)
+    if not m:
+        return None
+    digits, suffix = m.group(1).replace("'", ""), m.group(2)
+    if digits[:2] in ("0x", "0X"):
+        return int(digits, 16), "hex", digits[:2], suffix
+    if digits[:2] in ("0b", "0B"):
+        return int(digits[2:], 2), "bin", digits[:2], suffix
+    if len(digits) > 1 and digits[0] == "0":
+        return int(digits, 8), "oct", "0", suffix
+    return int(digits), "dec", "", suffix
+
+
+def format_integer(value, base, prefix, suffix):
+    if base == "hex":
+        return prefix + format(value, "X") + suffix
+    if base == "bin":
+        return prefix + format(value, "b") + suffix
+    if base == "oct":
+        return "0" + format(value, "o") + suffix
+    return str(value) + suffix
+
+
+COMPARISONS = {
+    "<": ["<=", ">="], "<=": ["<", ">"], ">": [">=", "<="], ">=": [">", "<"],
+    "==": ["!="], "!=": ["=="],
+}
+SWAPS = {"&&": "||", "||": "&&", "true": "false", "false": "true",
+         "+": "-", "-": "+", "++": "--", "--": "++", "+=": "-=", "-=": "+="}
+
+
+def mutants_of(src):
+    """Every single-token change of one file: (start, end, replacement, description, line)."""
+    tokens = tokenize(src)
+    brackets = template_brackets(tokens)
+    found = []
+    for i, t in enumerate(tokens):
+        prev = tokens[i - 1].text if i > 0 else ""
+        nxt = tokens[i + 1].text if i + 1 < len(tokens) else ""
+        if prev == "operator":
+            continue
+        if t.text in COMPARISONS and i not in brackets:
+            for r in COMPARISONS[t.text]:
+                found.append((t.start, t.end, r, f"'{t.text}' -> '{r}'", t.line))
+        elif t.text in SWAPS:
+            if t.text in ("&&",) and prev in (")", "const", "") and nxt in ("{", ";", "=", ")"):
+                continue  # an rvalue reference, not a conjunction
+            r = SWAPS[t.text]
+            found.append((t.start, t.end, r, f"'{t.text}' -> '{r}'", t.line))
+            if t.text in ("+", "-") and nxt == "1" and i + 2 < len(tokens) \
+                    and tokens[i + 2].text not in ("*", "/", "%", "<<", ">>", "."):
+                one = tokens[i + 1]
+                found.append((t.start, one.end, "", f"'{t.text} 1' dropped", t.line))
+        elif t.text == "!":
+            found.append((t.start, t.end, "", "'!' dropped", t.line))
+        elif t.kind == "number":
+            v = integer_value(t.text)
+            if v is None:
+                continue
+            value, base, prefix, suffix = v
+            for delta in (1, -1):
+                if value + delta >= 0:
+                    r = format_integer(value + delta, base, prefix, suffix)
+                    found.append((t.start, t.end, r, f"'{t.text}' -> '{r}'", t.line))
+        elif t.text in ("if", "while") and nxt == "(" and prev != "constexpr" \
+                and tokens[i + 2].text != "constexpr" if i + 2 < len(tokens) else False:
+            close = closing_paren(tokens, i + 1)
+            if close is None or close == i + 2:
+                continue
+            first, last = tokens[i + 2], tokens[close - 1]
+            # One change at one place: the condition wrapped whole in '!( )'.
+            inner = src[first.start:last.end]
+            found.append((first.start, last.end, f"!({inner})",
+                          f"'!' added to the {t.text}'s condition", t.line))
+        elif t.text == "return" and nxt not in (";", "{", "true", "false") \
+                and not (i + 2 < len(tokens) and tokens[i + 2].text == ";"
+                         and tokens[i + 1].kind == "number"):
+            j = i + 1
+            depth = 0
+            while j < len(tokens) and not (tokens[j].text == ";" and depth == 0):
+                if tokens[j].text in "([{":
+                    depth += 1
+                elif tokens[j].text in ")]}":
+                    depth -= 1
+                j += 1
+            if j >= len(tokens) or j == i + 1:
+                continue
+            found.append((tokens[i + 1].start, tokens[j - 1].end, "{}",
+                          "return value -> '{}'", t.line))
+    return found
+
+
+def eligible_files(root):
+    listed = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "src"], cwd=root,
+                            check=True, capture_output=True, text=True).stdout.split()
+    return sorted(f for f in listed
+                  if f.endswith((".cpp", ".h")) and not any(e.search(f) for e in EXCLUDED)
+                  and os.path.isfile(os.path.join(root, f)))
+
+
+def sample(root, seed, count, prefixes):
+    """The changes picked for SEED: every change is ranked by a hash of the seed, its file, the
+    text of its line and the change itself, so that an edit elsewhere leaves the rest of the
+    sample as it was."""
+    ranked = []
+    for f in eligible_files(root):
+        if prefixes and not any(f.startswith(p) for p in prefixes):
+            continue
+        with open(os.path.join(root, f), encoding="utf-8") as fh:
+            src = fh.read()
+        lines = src.split("\n")
+        seen = {}
+        for start, end, repl, desc, line in mutants_of(src):
+            text = lines[line - 1].strip()
+            column = start - (src.rfind("\n", 0, start) + 1)
+            key = (f, text, column, desc)
+            seen[key] = seen.get(key, 0) + 1
+            h = hashlib.sha256(repr((seed, key, seen[key])).encode()).hexdigest()
+            ranked.append((h, f, start, end, repl, desc, line, text))
+    ranked.sort()
+    return [dict(zip(("file", "start", "end", "replacement", "change", "line", "text"), r[1:]))
+            for r in ranked[:count]], len(ranked)
+
+
+def tracked_files(root):
+    return subprocess.run(["git", "ls-files", "-co", "--exclude-standard"], cwd=root, check=True,
+                          capture_output=True, text=True).stdout.splitlines()
+
+
+def sync_copy(root, copy):
+    """Makes COPY hold the tree's files. A file already the same keeps its time, so that the
+    copy's build is reused; one that differs gets the present time, so that it is rebuilt."""
+    wanted = set()
+    for f in tracked_files(root):
+        src = os.path.join(root, f)
+        if not os.path.isfile(src) or os.path.islink(src):
+            continue
+        wanted.add(f)
+        dst = os.path.join(copy, f)
+        with open(src, "rb") as fh:
+            data = fh.read()
+        try:
+            with open(dst, "rb") as fh:
+                if fh.read() == data and os.stat(dst).st_mode == os.stat(src).st_mode:
+                    continue
+        except OSError:
+            pass
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        with open(dst, "wb") as fh:
+            fh.write(data)
+        os.chmod(dst, os.stat(src).st_mode)
+    for dirpath, dirnames, filenames in os.walk(copy):
+        rel = os.path.relpath(dirpath, copy)
+        if rel == ".":
+            dirnames[:] = [d for d in dirnames if d != "build"]
+        for name in filenames:
+            f = os.path.normpath(os.path.join(rel, name))
+            if f not in wanted:
+                os.remove(os.path.join(dirpath, name))
+
+
+def corpus_dir(root):
+    cache = os.path.join(root, "build", "test", "CMakeCache.txt")
+    if os.path.isfile(cache):
+        with open(cache, encoding="utf-8") as fh:
+            for line in fh:
+                if line.startswith("HUEBRIDGE_CORPUS_DIR:"):
+                    return line.split("=", 1)[1].strip()
+    shared = os.path.normpath(os.path.join(root, "..", "shared", "corpus"))
+    return shared if os.path.isdir(shared) else ""
+
+
+def run(cmd, cwd, timeout, log):
+    with open(log, "ab") as out:
+        out.write(("\n$ " + " ".join(cmd) + "\n").encode())
+        out.flush()
+        try:
+            return subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
+                                  stdin=subprocess.DEVNULL, timeout=timeout).returncode
+        except subprocess.TimeoutExpired:
+            return "timeout"
+
+
+class Copy:
+    def __init__(self, root, scratch, index, threads, corpus):
+        self.dir = os.path.join(scratch, f"copy-{index}")
+        self.log = os.path.join(scratch, f"copy-{index}.log")
+        self.root, self.threads, self.corpus = root, threads, corpus
+
+    def build(self):
+        return run(["cmake", "--build", "build/test", "-j", str(self.threads)], self.dir, 900,
+                   self.log)
+
+    def test(self, timeout):
+        return run(["ctest", "--test-dir", "build/test", "-j", str(self.threads),
+                    "--timeout", str(timeout), "--output-on-failure"], self.dir, timeout * 4,
+                   self.log)
+
+    def prepare(self, timeout):
+        os.makedirs(self.dir, exist_ok=True)
+        open(self.log, "wb").close()
+        sync_copy(self.root, self.dir)
+        if run(["cmake", "--preset", "test", f"-DHUEBRIDGE_CORPUS_DIR={self.corpus}"], self.dir,
+               900, self.log) != 0 or self.build() != 0:
+            return "the unchanged tree does not build"
+        if self.test(timeout) != 0:
+            return "the unchanged tree fails its tests"
+        return None
+
+    def try_mutant(self, m, timeout):
+        path = os.path.join(self.dir, m["file"])
+        with open(path, encoding="utf-8") as fh:
+            original = fh.read()
+        mutated = original[:m["start"]] + m["replacement"] + original[m["end"]:]
+        try:
+            with open(path, "w", encoding="utf-8") as fh:
+                fh.write(mutated)
+            with open(self.log, "ab") as out:
+                out.write(f"\n=== {m['file']}:{m['line']}: {m['change']}\n".encode())
+            if self.build() != 0:
+                return "did not build"
+            return "survived" if self.test(timeout) == 0 else "killed"
+        finally:
+            with open(path, "w", encoding="utf-8") as fh:
+                fh.write(original)
+
+
+def report(results, total_candidates, out):
+    by_file = {}
+    for m, outcome in results:
+        by_file.setdefault(m["file"], []).append((m, outcome))
+    totals = {"killed": 0, "survived": 0, "did not build": 0}
+    for f in sorted(by_file):
+        counts = {k: sum(1 for _, o in by_file[f] if o == k) for k in totals}
+        for k in totals:
+            totals[k] += counts[k]
+        print(f"{f}: {counts['killed']} killed, {counts['survived']} survived, "
+              f"{counts['did not build']} did not build", file=out)
+        for m, outcome in sorted(by_file[f], key=lambda r: (r[0]["line"], r[0]["start"])):
+            if outcome != "killed":
+                print(f"  {outcome}: {m['file']}:{m['line']}: {m['change']}   | {m['text']}",
+                      file=out)
+    built = totals["killed"] + totals["survived"]
+    ratio = f"{100.0 * totals['killed'] / built:.1f}%" if built else "n/a"
+    print(f"total: {len(results)} changes of {total_candidates} candidates; "
+          f"{totals['killed']} killed, {totals['survived']} survived, "
+          f"{totals['did not build']} did not build; killed of those that built: {ratio}",
+          file=out)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--seed", type=int, required=True)
+    parser.add_argument("--count", type=int, required=True)
+    parser.add_argument("--jobs", type=int, default=4, help="copies built and tested side by side")
+    parser.add_argument("--threads", type=int, default=0,
+                        help="build and test jobs in each copy (default: cores / jobs)")
+    parser.add_argument("--scratch", default="/tmp/huebridge-mutants",
+                        help="where the copies and their builds live, kept for the next run")
+    parser.add_argument("--timeout", type=int, default=120, help="seconds for one test")
+    parser.add_argument("--only", action="append", default=[],
+                        help="a path prefix under src/ to sample from (repeatable)")
+    parser.add_argument("--list", action="store_true", help="print the sample and stop")
+    parser.add_argument("--output", help="also write the report to this file")
+    args = parser.parse_args()
+
+    root = os.path.normpath(os.path.join(here, "..", ".."))
+    picked, total = sample(root, args.seed, args.count, args.only)
+    if args.list:
+        for m in picked:
+            print(f"{m['file']}:{m['line']}: {m['change']}   | {m['text']}")
+        print(f"{len(picked)} of {total} candidates")
+        return 0
+
+    threads = args.threads or max(1, (os.cpu_count() or 2) // args.jobs)
+    corpus = corpus_dir(root)
+    copies = [Copy(root, args.scratch, k, threads, corpus) for k in range(args.jobs)]
+    print(f"preparing {len(copies)} copies in {args.scratch}", file=sys.stderr)
+    with ThreadPoolExecutor(len(copies)) as pool:
+        problems = list(pool.map(lambda c: c.prepare(args.timeout), copies))
+    for c, p in zip(copies, problems):
+        if p:
+            print(f"{c.dir}: {p} (see {c.log})", file=sys.stderr)
+            return 2
+
+    free = list(copies)
+    lock = threading.Lock()
+    done = [0]
+    started = time.monotonic()
+
+    def one(m):
+        with lock:
+            c = free.pop()
+        try:
+            outcome = c.try_mutant(m, args.timeout)
+        finally:
+            with lock:
+                free.append(c)
+                done[0] += 1
+                print(f"[{done[0]}/{len(picked)} {time.monotonic() - started:.0f}s] {outcome}: "
+                      f"{m['file']}:{m['line']}: {m['change']}", file=sys.stderr)
+        return outcome
+
+    with ThreadPoolExecutor(len(copies)) as pool:
+        outcomes = list(pool.map(one, picked))
+    results = list(zip(picked, outcomes))
+    report(results, total, sys.stdout)
+    if args.output:
+        with open(args.output, "w", encoding="utf-8") as fh:
+            report(results, total, fh)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
