@@ -28,8 +28,7 @@ struct Worst {
 
 // A number's value as the palette holds it, its low 8 bits.
 long long written(const NumberNote& number) {
-    const std::uint64_t low = number.magnitude & 0xFFu;
-    return static_cast<long long>(number.negative ? (256 - low) & 0xFFu : low);
+    return number.written;
 }
 
 // How far the byte written is from the value meant, taken as the nearest of 0 to 255.
