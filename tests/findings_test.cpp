@@ -218,6 +218,9 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
         {"notes only when asked", {noted, warned}, lines_of(warned, false), 1},
         {"an error", {good, wrong}, lines_of(wrong, false), 1},
         {"-- before a name with a dash", {"--notes", "--", "-dash.pal"}, lines_of(noted, true), 0},
+        {"--fix keeps the notes of a file with nothing to fix", {"--fix", "--notes", noted}, lines_of(noted, true), 0},
+        {"--diff keeps them too", {"--diff", "--notes", noted}, lines_of(noted, true), 0},
+        {"--fix of a clean file says nothing", {"--fix", "--notes", good}, "", 0},
 
         // Options anywhere before "--", as GNU programs take them.
         {"an option after the files", {noted, warned, "--notes"}, lines_of(noted, true) + lines_of(warned, true), 1},
