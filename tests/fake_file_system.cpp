@@ -17,6 +17,10 @@ std::string path_text(const PathChar* path) {
     return path;
 }
 
+bool exists(const PathChar* path) {
+    return std::find(fake.existing.begin(), fake.existing.end(), path_text(path)) != fake.existing.end();
+}
+
 }  // namespace
 
 void reset_fake_system() {
@@ -27,7 +31,7 @@ void reset_fake_system() {
 
 bool open_input(const PathChar* path, File& input) {
     fake.opened.push_back("input " + path_text(path));
-    if (!fake.input_opens) {
+    if (!fake.input_opens || exists(path)) {
         return false;
     }
     if (input_open) {
@@ -107,4 +111,36 @@ void print_text(const char* text) {
 
 void print_path(const PathChar* path) {
     fake.printed += path_text(path);
+}
+
+NewFile create_new_file(const PathChar* path, File& output) {
+    fake.opened.push_back("new " + path_text(path));
+    if (exists(path)) {
+        return NewFile::exists;
+    }
+    if (!fake.output_opens) {
+        return NewFile::failed;
+    }
+    if (output_open) {
+        fake.misuse.emplace_back("output created twice");
+    }
+    output_open = true;
+    ++fake.open_files;
+    output = kOutput;
+    return NewFile::created;
+}
+
+bool is_same_file(File a, File b) {
+    if (a != kInput || b != kInput || !input_open) {
+        fake.misuse.emplace_back("is_same_file of files that are not open");
+    }
+    return false;
+}
+
+bool replace_file(const PathChar* from, const PathChar* to) {
+    if (output_open) {
+        fake.misuse.emplace_back("replace_file while the output is open");
+    }
+    fake.replaced.push_back(path_text(from) + " -> " + path_text(to));
+    return fake.replace_succeeds;
 }

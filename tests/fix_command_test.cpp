@@ -100,6 +100,14 @@ TEST(FixCommand, NeverWritesOverAnotherFileUnlessForced) {
     EXPECT_EQ(forced.out.rfind("commas.pal: fixed: replaced commas.fixed.pal: ", 0), 0u) << forced.out;
     EXPECT_EQ(forced.status, 0);
     EXPECT_EQ(read_file(dir.path() / "commas.fixed.pal").value().substr(0, 10), "JASC-PAL\r\n");
+
+    // What cannot be written is said, and fails, even forced.
+    fs::remove(dir.path() / "commas.fixed.pal");
+    fs::create_directory(dir.path() / "commas.fixed.pal");
+    const Result failed = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--fix", "--force", "commas.pal"});
+    EXPECT_EQ(failed.out, "commas.pal: error: can't write commas.fixed.pal\n");
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "commas.fixed.pal"));
 }
 
 // The fix as a diff of the input; a binary input has no lines, so the whole fix is new.

@@ -14,7 +14,7 @@ import argparse
 import hashlib
 import os
 import re
-import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -365,14 +365,23 @@ def corpus_dir(root):
 
 
 def run(cmd, cwd, timeout, log):
+    """Runs `cmd` in a process group of its own, which is ended once it is done: a change can
+    make a program loop, and a test that times out may leave such a program behind."""
     with open(log, "ab") as out:
         out.write(("\n$ " + " ".join(cmd) + "\n").encode())
         out.flush()
+        process = subprocess.Popen(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
+                                   stdin=subprocess.DEVNULL, start_new_session=True)
         try:
-            return subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
-                                  stdin=subprocess.DEVNULL, timeout=timeout).returncode
+            return process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             return "timeout"
+        finally:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
 
 
 class Copy:
@@ -385,10 +394,12 @@ class Copy:
         return run(["cmake", "--build", "build/test", "-j", str(self.threads)], self.dir, 900,
                    self.log)
 
-    def test(self, timeout):
+    def test(self, timeout, stop_on_failure=True):
+        # One failure decides a change, so the rest of the suite need not run.
+        stop = ["--stop-on-failure"] if stop_on_failure else []
         return run(["ctest", "--test-dir", "build/test", "-j", str(self.threads),
-                    "--timeout", str(timeout), "--output-on-failure"], self.dir, timeout * 4,
-                   self.log)
+                    "--timeout", str(timeout), "--output-on-failure"] + stop, self.dir,
+                   timeout * 4, self.log)
 
     def prepare(self, timeout):
         os.makedirs(self.dir, exist_ok=True)
@@ -397,7 +408,7 @@ class Copy:
         if run(["cmake", "--preset", "test", f"-DHUEBRIDGE_CORPUS_DIR={self.corpus}"], self.dir,
                900, self.log) != 0 or self.build() != 0:
             return "the unchanged tree does not build"
-        if self.test(timeout) != 0:
+        if self.test(timeout, stop_on_failure=False) != 0:
             return "the unchanged tree fails its tests"
         return None
 
@@ -452,7 +463,8 @@ def main():
                         help="build and test jobs in each copy (default: cores / jobs)")
     parser.add_argument("--scratch", default="/tmp/huebridge-mutants",
                         help="where the copies and their builds live, kept for the next run")
-    parser.add_argument("--timeout", type=int, default=120, help="seconds for one test")
+    parser.add_argument("--timeout", type=int, default=60,
+                        help="seconds for one test; the slowest takes about 15")
     parser.add_argument("--only", action="append", default=[],
                         help="a path prefix under src/ to sample from (repeatable)")
     parser.add_argument("--list", action="store_true", help="print the sample and stop")
