@@ -224,7 +224,8 @@ SWAPS = {"&&": "||", "||": "&&", "true": "false", "false": "true",
 
 
 def mutants_of(src):
-    """Every single-token change of one file: (start, end, replacement, description, line)."""
+    """Every single-token change of one file: (start, end, replacement, description, line,
+    anchor)."""
     tokens = tokenize(src)
     brackets = template_brackets(tokens)
     found = []
@@ -261,11 +262,12 @@ def mutants_of(src):
             close = closing_paren(tokens, i + 1)
             if close is None or close == i + 2:
                 continue
-            first, last = tokens[i + 2], tokens[close - 1]
-            # One change at one place: the condition wrapped whole in '!( )'.
-            inner = src[first.start:last.end]
-            found.append((first.start, last.end, f"!({inner})",
-                          f"'!' added to the {t.text}'s condition", t.line))
+            # One change at one place: the condition wrapped whole in '!( )'. Its text is taken
+            # between the parentheses, since a literal at either end is no token here.
+            start, end = tokens[i + 1].end, tokens[close].start
+            inner = src[start:end].strip()
+            found.append((start, end, f"!({inner})",
+                          f"'!' added to the {t.text}'s condition", t.line, tokens[i + 2].start))
         elif t.text == "return" and nxt not in (";", "{", "true", "false") \
                 and not (i + 2 < len(tokens) and tokens[i + 2].text == ";"
                          and tokens[i + 1].kind == "number"):
@@ -277,11 +279,15 @@ def mutants_of(src):
                 elif tokens[j].text in ")]}":
                     depth -= 1
                 j += 1
-            if j >= len(tokens) or j == i + 1:
+            if j >= len(tokens):
                 continue
-            found.append((tokens[i + 1].start, tokens[j - 1].end, "{}",
-                          "return value -> '{}'", t.line))
-    return found
+            start, end = t.end, tokens[j].start
+            if not src[start:end].strip() or src[start:end].strip() == "{}":
+                continue
+            found.append((start, end, " {}", "return value -> '{}'", t.line, tokens[i + 1].start))
+    # The place that ranks a change in the sample: where it starts, or for a change of a span,
+    # its first token.
+    return [m if len(m) == 6 else m + (m[0],) for m in found]
 
 
 def eligible_files(root):
@@ -304,9 +310,9 @@ def sample(root, seed, count, prefixes):
             src = fh.read()
         lines = src.split("\n")
         seen = {}
-        for start, end, repl, desc, line in mutants_of(src):
+        for start, end, repl, desc, line, anchor in mutants_of(src):
             text = lines[line - 1].strip()
-            column = start - (src.rfind("\n", 0, start) + 1)
+            column = anchor - (src.rfind("\n", 0, anchor) + 1)
             key = (f, text, column, desc)
             seen[key] = seen.get(key, 0) + 1
             h = hashlib.sha256(repr((seed, key, seen[key])).encode()).hexdigest()
