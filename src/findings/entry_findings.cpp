@@ -89,6 +89,10 @@ void find_shift(Reading& reading, Adding& add) {
                 finding.quoted = entry.numbers[j].text;
                 if (const NumberNote* after = number_after(record, i, j)) {
                     finding.beside = after->text;
+                } else if (record.following.at.offset == entry.numbers[j].text.at.offset + entry.numbers[j].text.length) {
+                    // The palette's last number: what it was cut from is never read, and nothing shifts.
+                    finding.beside = record.following;
+                    finding.value = 1;
                 }
                 reading.shifted_from = i;
                 return;
