@@ -58,9 +58,10 @@ def sample(root, seed, count, prefixes):
             key = (f, text, column, desc)
             seen[key] = seen.get(key, 0) + 1
             h = hashlib.sha256(repr((seed, key, seen[key])).encode()).hexdigest()
-            ranked.append((h, f, start, end, repl, desc, line, text))
+            place = f"{line}:{start - (src.rfind(chr(10), 0, start) + 1) + 1}"
+            ranked.append((h, f, start, end, repl, desc, line, text, place))
     ranked.sort()
-    return [dict(zip(("file", "start", "end", "replacement", "change", "line", "text"), r[1:]))
+    return [dict(zip(("file", "start", "end", "replacement", "change", "line", "text", "place"), r[1:]))
             for r in ranked[:count]], len(ranked)
 
 
@@ -169,7 +170,7 @@ class Copy:
             with open(path, "w", encoding="utf-8") as fh:
                 fh.write(mutated)
             with open(self.log, "ab") as out:
-                out.write(f"\n=== {m['file']}:{m['line']}: {m['change']}\n".encode())
+                out.write(f"\n=== {m['file']}:{m['place']}: {m['change']}\n".encode())
             if self.build() != 0:
                 return "did not build"
             return "survived" if self.test(timeout) == 0 else "killed"
@@ -191,7 +192,7 @@ def report(results, total_candidates, out):
               f"{counts['did not build']} did not build", file=out)
         for m, outcome in sorted(by_file[f], key=lambda r: (r[0]["line"], r[0]["start"])):
             if outcome != "killed":
-                print(f"  {outcome}: {m['file']}:{m['line']}: {m['change']}   | {m['text']}",
+                print(f"  {outcome}: {m['file']}:{m['place']}: {m['change']}   | {m['text']}",
                       file=out)
     built = totals["killed"] + totals["survived"]
     ratio = f"{100.0 * totals['killed'] / built:.1f}%" if built else "n/a"
@@ -223,7 +224,7 @@ def main():
     picked, total = sample(root, args.seed, args.count, args.only)
     if args.list:
         for m in picked:
-            print(f"{m['file']}:{m['line']}: {m['change']}   | {m['text']}")
+            print(f"{m['file']}:{m['place']}: {m['change']}   | {m['text']}")
         print(f"{len(picked)} of {total} candidates")
         return 0
 
@@ -253,7 +254,7 @@ def main():
                 free.append(c)
                 done[0] += 1
                 print(f"[{done[0]}/{len(picked)} {time.monotonic() - started:.0f}s] {outcome}: "
-                      f"{m['file']}:{m['line']}: {m['change']}", file=sys.stderr)
+                      f"{m['file']}:{m['place']}: {m['change']}", file=sys.stderr)
         return outcome
 
     with ThreadPoolExecutor(len(copies)) as pool:
