@@ -25,6 +25,9 @@ def tokenize(src):
     """The tokens of C++ source, without comments, string and character literals and
     preprocessor lines, which are never changed."""
     tokens = []
+    # The open #if blocks, each True where its branch at hand is compiled for Windows alone,
+    # and the spans of such branches, which no native build compiles.
+    conditions, windows_only = [], []
     i, n, line = 0, len(src), 1
     at_line_start = True
     while i < n:
@@ -65,6 +68,7 @@ def tokenize(src):
                     continue
                 j = k
                 break
+            directive(src[i:j], conditions, windows_only, i, j)
             i = j
             continue
         at_line_start = False
@@ -115,7 +119,32 @@ def tokenize(src):
                 break
         else:
             i += 1
-    return tokens
+    if windows_only and len(windows_only[-1]) == 1:
+        windows_only[-1].append(n)
+    return [t for t in tokens if not any(a <= t.start < b for a, b in windows_only)]
+
+
+WINDOWS = re.compile(r"#\s*(?:if\s+defined\s*\(?\s*_WIN32\s*\)?|ifdef\s+_WIN32)\s*$")
+NOT_WINDOWS = re.compile(r"#\s*(?:if\s+!\s*defined\s*\(?\s*_WIN32\s*\)?|ifndef\s+_WIN32)\s*$")
+
+
+def directive(text, conditions, windows_only, start, end):
+    """Follows #if, #else and #endif, to leave out what only a Windows build compiles."""
+    text = text.strip()
+    inside = any(conditions)
+    if re.match(r"#\s*if", text):
+        conditions.append(bool(WINDOWS.match(text)))
+        if NOT_WINDOWS.match(text):
+            conditions[-1] = None  # its #else is the Windows branch
+    elif re.match(r"#\s*(else|elif)", text) and conditions:
+        conditions[-1] = True if conditions[-1] is None else (None if conditions[-1] else conditions[-1])
+    elif re.match(r"#\s*endif", text) and conditions:
+        conditions.pop()
+    now = any(c is True for c in conditions)
+    if now and not inside:
+        windows_only.append([end])
+    elif inside and not now:
+        windows_only[-1].append(start)
 
 
 def template_brackets(tokens):
