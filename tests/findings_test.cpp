@@ -81,6 +81,34 @@ std::string line_for(const std::string& file, const Finding& finding) {
 CheckRun run;
 Findings found;
 
+std::string summary_of(const Findings& listed) {
+    char text[256];
+    const std::size_t length = write_summary(listed, text, sizeof text);
+    return std::string(text, length);
+}
+
+// The summary the page shows above a file's findings, told from the table's lines: the errors
+// and warnings counted, notes left out.
+std::string summary_for(const std::vector<std::string>& lines) {
+    long long errors = 0;
+    long long warnings = 0;
+    for (const std::string& line : lines) {
+        errors += line.find(": error: ") != std::string::npos ? 1 : 0;
+        warnings += line.find(": warning: ") != std::string::npos ? 1 : 0;
+    }
+    if (errors + warnings == 0) {
+        return "The colours are read as the file writes them.";
+    }
+    std::string counted;
+    if (errors > 0) {
+        counted = std::to_string(errors) + (errors == 1 ? " error" : " errors");
+    }
+    if (warnings > 0) {
+        counted += (counted.empty() ? "" : " and ") + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    }
+    return counted + ": the colours are not all those the file means.";
+}
+
 TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
     for (const auto& c : table()) {
         const std::string text = read_file(kFixtures / c.file).value();
@@ -102,6 +130,7 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
                 lines.push_back(line_for(c.file, found.items[i]));
             }
             EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(summary_of(found), summary_for(c.lines)) << "the page's summary of the same findings";
             const RiffPalette& palette = run.conversion.palette;
             EXPECT_EQ(std::vector<unsigned char>(palette.bytes, palette.bytes + palette.length), converted);
         }
