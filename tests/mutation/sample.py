@@ -14,6 +14,8 @@ import argparse
 import hashlib
 import os
 import re
+import resource
+import shutil
 import signal
 import subprocess
 import sys
@@ -113,14 +115,29 @@ def corpus_dir(root):
     return shared if os.path.isdir(shared) else ""
 
 
-def run(cmd, cwd, timeout, log):
+# No file a test writes comes near this; a change that makes a program write on and on is
+# stopped here rather than by a full disk.
+MOST_FILE_BYTES = 1 << 30
+
+
+def limit_file_size():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (MOST_FILE_BYTES, MOST_FILE_BYTES))
+
+
+def run(cmd, cwd, timeout, log, temporary=None):
     """Runs `cmd` in a process group of its own, which is ended once it is done: a change can
-    make a program loop, and a test that times out may leave such a program behind."""
+    make a program loop, and a test that times out may leave such a program behind. With
+    `temporary`, the tests make their folders there, and it is emptied after."""
+    env = dict(os.environ)
+    if temporary:
+        os.makedirs(temporary, exist_ok=True)
+        env["TMPDIR"] = temporary
     with open(log, "ab") as out:
         out.write(("\n$ " + " ".join(cmd) + "\n").encode())
         out.flush()
         process = subprocess.Popen(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
-                                   stdin=subprocess.DEVNULL, start_new_session=True)
+                                   stdin=subprocess.DEVNULL, start_new_session=True, env=env,
+                                   preexec_fn=limit_file_size)
         try:
             return process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -131,6 +148,8 @@ def run(cmd, cwd, timeout, log):
             except ProcessLookupError:
                 pass
             process.wait()
+            if temporary:
+                shutil.rmtree(temporary, ignore_errors=True)
 
 
 class Copy:
@@ -148,7 +167,7 @@ class Copy:
         stop = ["--stop-on-failure"] if stop_on_failure else []
         return run(["ctest", "--test-dir", "build/test", "-j", str(self.threads),
                     "--timeout", str(timeout), "--output-on-failure"] + stop, self.dir,
-                   timeout * 4, self.log)
+                   timeout * 4, self.log, self.dir + ".tmp")
 
     def prepare(self, timeout):
         os.makedirs(self.dir, exist_ok=True)
