@@ -18,6 +18,10 @@ std::string path_text(const PathChar* path) {
     return path;
 }
 
+bool exists(const PathChar* path) {
+    return std::find(fake.existing.begin(), fake.existing.end(), path_text(path)) != fake.existing.end();
+}
+
 }  // namespace
 
 void reset_fake_system() {
@@ -29,7 +33,7 @@ void reset_fake_system() {
 
 bool open_input(const PathChar* path, File& input) {
     fake.opened.push_back("input " + path_text(path));
-    if (!fake.input_opens) {
+    if (!fake.input_opens || exists(path)) {
         return false;
     }
     if (input_open) {
@@ -143,23 +147,39 @@ bool standard_output_failed() {
     return false;
 }
 
-// A fix is never written here: the checker's tests through this layer check without --fix.
-NewFile create_new_file(const PathChar* path, File& /*output*/) {
-    fake.misuse.push_back("create_new_file " + path_text(path));
-    return NewFile::failed;
+NewFile create_new_file(const PathChar* path, File& output) {
+    fake.opened.push_back("new " + path_text(path));
+    if (exists(path)) {
+        return NewFile::exists;
+    }
+    if (!fake.output_opens) {
+        return NewFile::failed;
+    }
+    if (output_open) {
+        fake.misuse.emplace_back("output created twice");
+    }
+    output_open = true;
+    ++fake.open_files;
+    output = kOutput;
+    return NewFile::created;
 }
 
-bool is_same_file(File /*a*/, File /*b*/) {
-    fake.misuse.emplace_back("is_same_file");
+bool is_same_file(File a, File b) {
+    if (a != kInput || b != kInput || !input_open) {
+        fake.misuse.emplace_back("is_same_file of files that are not open");
+    }
     return false;
 }
 
+bool replace_file(const PathChar* from, const PathChar* to) {
+    if (output_open) {
+        fake.misuse.emplace_back("replace_file while the output is open");
+    }
+    fake.replaced.push_back(path_text(from) + " -> " + path_text(to));
+    return fake.replace_succeeds;
+}
+
+// The fake's files have no identity to keep: a fix of the same run is not known again here.
 bool identify_file(File /*file*/, FileIdentity& /*identity*/) {
-    fake.misuse.emplace_back("identify_file");
-    return false;
-}
-
-bool replace_file(const PathChar* from, const PathChar* /*to*/) {
-    fake.misuse.push_back("replace_file " + path_text(from));
     return false;
 }

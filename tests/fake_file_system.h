@@ -1,6 +1,6 @@
 #pragma once
 
-// A file layer that keeps everything in memory, for the driver's tests: each test says how the
+// A file layer that keeps everything in memory, for the driver's and the fix writer's tests: each test says how the
 // system behaves, runs the driver, and reads back what the driver did with it.
 
 #include <cstddef>
@@ -23,11 +23,16 @@ struct FakeSystem {
     std::size_t output_room = std::numeric_limits<std::size_t>::max();
     bool input_close_fails = false;
     bool output_close_fails = false;
+    // Names that hold something already, which create_new_file will not create and open_input
+    // cannot open (as a dangling link); and whether replace_file succeeds.
+    std::vector<std::string> existing;
+    bool replace_succeeds = true;
 
     // What the driver did.
     std::vector<std::string> opened;  // "input PATH" or "output PATH", in order
     std::string written;
     std::vector<std::string> removed;
+    std::vector<std::string> replaced;  // "FROM -> TO"
     std::string printed;
     int open_files = 0;
     // A call on a file that was not open, or a read of the output, and so on.

@@ -79,6 +79,34 @@ std::string line_for(const std::string& file, const Finding& finding, FixAdvice 
            severity_name(finding.severity) + ": " + sentence;
 }
 
+std::string summary_of(const Findings& listed) {
+    char text[256];
+    const std::size_t length = write_summary(listed, text, sizeof text);
+    return std::string(text, length);
+}
+
+// The summary the page shows above a file's findings, told from the table's lines: the errors
+// and warnings counted, notes left out.
+std::string summary_for(const std::vector<std::string>& lines) {
+    long long errors = 0;
+    long long warnings = 0;
+    for (const std::string& line : lines) {
+        errors += line.find(": error: ") != std::string::npos ? 1 : 0;
+        warnings += line.find(": warning: ") != std::string::npos ? 1 : 0;
+    }
+    if (errors + warnings == 0) {
+        return "The colours are read as the file writes them.";
+    }
+    std::string counted;
+    if (errors > 0) {
+        counted = std::to_string(errors) + (errors == 1 ? " error" : " errors");
+    }
+    if (warnings > 0) {
+        counted += (counted.empty() ? "" : " and ") + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    }
+    return counted + ": the colours are not all those the file means.";
+}
+
 TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
     for (const auto& c : table()) {
         const std::string text = read_file(kFixtures / c.file).value();
@@ -95,6 +123,7 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
                                          check.plan == FixPlan::fixed ? FixAdvice::checker_fix : FixAdvice::by_hand));
             }
             EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(summary_of(found), summary_for(c.lines)) << "the page's summary of the same findings";
             const RiffPalette& palette = run.conversion.palette;
             EXPECT_EQ(std::vector<unsigned char>(palette.bytes, palette.bytes + palette.length), converted);
         }
@@ -204,6 +233,7 @@ TEST(FindingsAdvice, FixWritesWhatTheErrorSays) {
         {"gimp-bom.gpl", kTwo},
         {"gimp-rgba.gpl", {{255, 94, 77}, {12, 160, 201}}},
         {"gimp.pal", {{12, 34, 56}}},
+        {"hex-list-0x.hex", {{255, 128, 0}, {26, 43, 60}, {0, 255, 0}}},
         {"hex-list.hex", {{31, 46, 61}, {76, 91, 106}, {121, 136, 167}, {182, 197, 212}}},
         {"hex-one-line.txt", {{255, 94, 77}, {12, 160, 201}, {7, 33, 66}}},
         {"hex-shorthand.hex", {{255, 136, 0}, {0, 204, 170}}},
@@ -277,6 +307,9 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
         {"notes only when asked", {noted, warned}, lines_of(warned, false), 1},
         {"an error", {good, wrong}, lines_of(wrong, false), 1},
         {"-- before a name with a dash", {"--notes", "--", "-dash.pal"}, lines_of(noted, true), 0},
+        {"--fix keeps the notes of a file with nothing to fix", {"--fix", "--notes", noted}, lines_of(noted, true), 0},
+        {"--diff keeps them too", {"--diff", "--notes", noted}, lines_of(noted, true), 0},
+        {"--fix of a clean file says nothing", {"--fix", "--notes", good}, "", 0},
 
         // Options anywhere before "--", as GNU programs take them.
         {"an option after the files", {noted, warned, "--notes"}, lines_of(noted, true) + lines_of(warned, true), 1},

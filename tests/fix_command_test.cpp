@@ -100,18 +100,55 @@ TEST(FixCommand, NeverWritesOverAnotherFileUnlessForced) {
     EXPECT_EQ(forced.out.rfind("commas.pal: fixed: replaced commas.fixed.pal: ", 0), 0u) << forced.out;
     EXPECT_EQ(forced.status, 0);
     EXPECT_EQ(read_file(dir.path() / "commas.fixed.pal").value().substr(0, 10), "JASC-PAL\r\n");
+
+    // What cannot be written is said, and fails, even forced.
+    fs::remove(dir.path() / "commas.fixed.pal");
+    fs::create_directory(dir.path() / "commas.fixed.pal");
+    const Result failed = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--fix", "--force", "commas.pal"});
+    EXPECT_EQ(failed.out, "commas.pal: error: can't write commas.fixed.pal\n");
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "commas.fixed.pal"));
 }
 
+// The fix as a diff of the input; a binary input has no lines, so the whole fix is new.
 TEST(FixCommand, DiffShowsTheFixAndWritesNothing) {
+    const struct {
+        const char* file;
+        bool binary;
+    } cases[] = {
+        {"commas.pal", false},
+        {"photoshop-16.act", true},
+        {"riff-16.pal", true},
+    };
+    const std::vector<fixes_table::Case> table = fixes_table::read_cases(kFixtures / "cases.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TempDir dir;
+        fs::copy_file(kFixtures / c.file, dir.path() / c.file);
+        const Result diff = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--diff", c.file});
+        const std::string labels = std::string("--- ") + c.file + "\n+++ " + fixed_name(c.file) + "\n";
+        EXPECT_EQ(diff.out.substr(0, diff.out.find("@@")), labels);
+        // As diff tools do: 1 where it shows a change.
+        EXPECT_EQ(diff.status, 1);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{c.file});
+        if (!c.binary) {
+            EXPECT_NE(diff.out.find("\n+12 34 56\r\n"), std::string::npos) << diff.out;
+            continue;
+        }
+        const auto meant = std::find_if(table.begin(), table.end(), [&](const auto& t) { return t.file == c.file; });
+        ASSERT_NE(meant, table.end());
+        ASSERT_TRUE(meant->fixed);
+        const std::string fix = jasc_text(meant->colours);
+        std::string added;
+        std::size_t lines = 0;
+        for (std::size_t at = 0; at < fix.size(); ++lines) {
+            const std::size_t end = fix.find('\n', at) + 1;
+            added += "+" + fix.substr(at, end - at);
+            at = end;
+        }
+        EXPECT_EQ(diff.out, labels + "@@ -0,0 +1," + std::to_string(lines) + " @@\n" + added);
+    }
     const TempDir dir;
-    fs::copy_file(kFixtures / "commas.pal", dir.path() / "commas.pal");
-    const Result diff = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--diff", "commas.pal"});
-    EXPECT_EQ(diff.out.substr(0, diff.out.find("@@")), "--- commas.pal\n+++ commas.fixed.pal\n");
-    EXPECT_NE(diff.out.find("\n+12 34 56\r\n"), std::string::npos) << diff.out;
-    // As diff tools do: 1 where it shows a change, 0 where there is none to show.
-    EXPECT_EQ(diff.status, 1);
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"commas.pal"});
-
     fs::copy_file(kFixtures / "ctrl-z-padding.pal", dir.path() / "clean.pal");
     const Result clean = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--diff", "clean.pal"});
     EXPECT_EQ(clean.out, "");

@@ -44,12 +44,14 @@ inline void write_file(const std::filesystem::path& path, const std::string& byt
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A fresh directory under /tmp, removed with everything in it at the end of its scope.
+// A fresh directory under $TMPDIR, or /tmp without it, removed with everything in it at the
+// end of its scope.
 class TempDir {
 public:
     TempDir() {
-        char name[] = "/tmp/huebridge-test-XXXXXX";
-        if (mkdtemp(name) != nullptr) {
+        const char* root = std::getenv("TMPDIR");
+        std::string name = std::string(root != nullptr && *root != '\0' ? root : "/tmp") + "/huebridge-test-XXXXXX";
+        if (mkdtemp(name.data()) != nullptr) {
             path_ = name;
         }
     }

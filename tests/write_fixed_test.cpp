@@ -69,7 +69,19 @@ const std::string kInput = "GIMP Palette\n12 34 56 Sea\n";
 const std::string kFixed = "JASC-PAL\r\n0100\r\n1\r\n12 34 56\r\n";
 
 // What holds the fixed name before the fix is written.
-enum class Before { nothing, same_bytes, other_bytes, link_to_input, hard_link_to_input, dangling_link, folder };
+enum class Before {
+    nothing,
+    same_bytes,
+    other_bytes,
+    link_to_input,
+    hard_link_to_input,
+    dangling_link,
+    folder,
+    // Other bytes, and beside them the temporary file of a fix that was cut short.
+    stale_temporary,
+};
+
+const char* const kStaleTemporary = "sunset.fixed.pal.0.tmp";
 
 struct FileCase {
     const char* name;
@@ -97,6 +109,10 @@ std::vector<std::string> names_in(const fs::path& dir) {
 void make(const fs::path& dir, Before before) {
     const fs::path fixed = dir / "sunset.fixed.pal";
     switch (before) {
+    case Before::stale_temporary:
+        write_file(fixed, "my own notes\n");
+        write_file(dir / kStaleTemporary, "cut short\n");
+        break;
     case Before::nothing:
         break;
     case Before::same_bytes:
@@ -135,6 +151,7 @@ TEST(WriteFixed, WhatHoldsTheNameDecides) {
         {"a dangling link", Before::dangling_link, false, false, FixedWrite::kept, "link"},
         {"a dangling link, forced", Before::dangling_link, true, false, FixedWrite::replaced, "new"},
         {"a folder, forced", Before::folder, true, false, FixedWrite::failed, "folder"},
+        {"a stale temporary file, forced", Before::stale_temporary, true, false, FixedWrite::replaced, "new"},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,8 +194,12 @@ TEST(WriteFixed, WhatHoldsTheNameDecides) {
         if (c.input_read_only) {
             EXPECT_EQ(fs::status(input).permissions() & fs::perms::owner_write, fs::perms::none);
         }
-        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"sunset.fixed.pal", "sunset.gpl"}))
-            << "no other file is left behind";
+        std::vector<std::string> names{"sunset.fixed.pal", "sunset.gpl"};
+        if (c.before == Before::stale_temporary) {
+            EXPECT_EQ(read_file(dir.path() / kStaleTemporary), "cut short\n") << "another name is taken, not that one";
+            names.insert(names.begin() + 1, kStaleTemporary);
+        }
+        EXPECT_EQ(names_in(dir.path()), names) << "no other file is left behind";
     }
 }
 

@@ -48,6 +48,9 @@ struct NumberNote {
     // Its value as written, beyond 32 bits: at most 2 to the power 64 less 1.
     std::uint64_t magnitude = 0;
     NumberForm form = NumberForm::plain_decimal;
+    // The byte the palette holds for it: the low 8 bits of its value with its sign, which
+    // `magnitude` no longer gives once it stays at its most.
+    unsigned char written = 0;
     bool negative = false;
     // White space came before it: a sign right after another number is that number's neighbour.
     bool spaced = false;

@@ -225,6 +225,7 @@ void note_number(TextInput& input, const NumberReading& number, int component) {
         NumberNote& note = entry.numbers[component];
         note = record.number;
         note.negative = number.negative;
+        note.written = static_cast<unsigned char>((number.negative ? 0u - number.value : number.value) & 0xFFu);
         note.form = form_of(input, number);
         return;
     }

@@ -213,6 +213,9 @@ bool write_end_sentence(Sentence& s, const Finding& f) {
     case FindingKind::fewer_entries_than_declared:
         if (f.value == 0) {
             s.add("the header declares %lld colours but none follows, so every entry is black", f.count);
+        } else if (f.value == kPaletteEntries - 1) {
+            s.add("the header declares %lld colours but the file ends after entry 255, so entry 256 repeats entry 255",
+                  f.count);
         } else {
             s.add("the header declares %lld colours but the file ends after entry %lld"
                   ", so entries %lld to 256 repeat entry %lld",

@@ -28,8 +28,7 @@ struct Worst {
 
 // A number's value as the palette holds it, its low 8 bits.
 long long written(const NumberNote& number) {
-    const std::uint64_t low = number.magnitude & 0xFFu;
-    return static_cast<long long>(number.negative ? (256 - low) & 0xFFu : low);
+    return number.written;
 }
 
 // How far the byte written is from the value meant, taken as the nearest of 0 to 255.
@@ -90,6 +89,10 @@ void find_shift(ReadingFacts& reading, Adding& add) {
                 finding.quoted = entry.numbers[j].text;
                 if (const NumberNote* after = number_after(record, i, j)) {
                     finding.beside = after->text;
+                } else if (record.following.at.offset == entry.numbers[j].text.at.offset + entry.numbers[j].text.length) {
+                    // The palette's last number: what it was cut from is never read, and nothing shifts.
+                    finding.beside = record.following;
+                    finding.value = 1;
                 }
                 reading.shifted_from = i;
                 return;

@@ -152,6 +152,12 @@ void write_entry_sentence(Sentence& s, const Finding& f) {
         quote_joined(s, f.quoted, f.beside);
         s.add(" is read as ");
         quote(s, f.quoted);
+        if (f.value == 1) {
+            s.add(", since a leading 0 makes a number octal, which has no digit 8 or 9, and the ");
+            quote(s, f.beside);
+            s.add(" after it is never read; write numbers without leading zeros");
+            return;
+        }
         s.add(" and then ");
         quote(s, f.beside);
         s.add(", since a leading 0 makes a number octal, which has no digit 8 or 9: every colour after it is shifted; "
