@@ -164,6 +164,29 @@ void expect_fix_advice_gives(const std::string& file, const std::string& text, c
     }
 }
 
+// The entries each finding concerns, which the page picks out in its grid when a finding's place
+// is chosen: counted from 1, both included.
+TEST(FindingsTable, TheEntriesEachFindingConcerns) {
+    const std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> cases = {
+        {"empty.pal", {{1, 256}}},
+        {"commas.pal", {{1, 256}}},
+        {"sixteen.pal", {{17, 256}}},
+        {"more-than-declared.pal", {{4, 256}, {3, 3}}},
+        {"fewer-than-declared.pal", {{3, 3}, {4, 256}}},
+        {"minus-after-entry.pal", {{3, 256}, {2, 2}}},
+        {"stray-sign.pal", {{2, 2}}},
+    };
+    for (const auto& [file, entries] : cases) {
+        SCOPED_TRACE(file);
+        const FileCheck& check = test_support::check_of(read_file(kFixtures / file).value());
+        std::vector<std::pair<int, int>> found;
+        for (int i = 0; i < check.findings.count; ++i) {
+            found.emplace_back(check.findings.items[i].first_entry, check.findings.items[i].last_entry);
+        }
+        EXPECT_EQ(found, entries);
+    }
+}
+
 TEST(FindingsAdvice, FollowedGivesTheColoursMeant) {
     const Advice cases[] = {
         {"commas.pal", {{",", " "}}, kThree},

@@ -375,7 +375,16 @@ TEST(FixRules, SmallInputs) {
         refused("#RRGGBBAA in JSON", "[\"#10203040\"]", Refusal::alpha_place, 1),
         taken("#AARRGGBB in JSON whose alpha is FF throughout", "[\"#FF102030\", \"#FF405060\", \"#abc\"]",
               {{16, 32, 48}, {64, 80, 96}, {170, 187, 204}}),
+        // Each rule's own refusal, which another would not give.
+        refused("an alpha past 255, said to be one", signature + "# r g b a\n1 2 3 300\n", Refusal::value_out_of_range, 5),
+        refused("a fraction on the signature's line", "JASC-PAL 1.5\n1 2 3\n", Refusal::fraction, 1),
+        refused("a character past ASCII right after a number", "GIMP Palette\n12 34 56\xc3\xa9\n", Refusal::non_ascii, 2),
+        refused("a negative CSS component", "rgb(-1, 0, 0)\nrgb(1, 2, 3)\n", Refusal::value_out_of_range, 1),
+        refused("a CSV field of a quote never closed", "r,g,b\n\"12,34,56\n", Refusal::not_a_colour_line, 2),
+        refused("a CSV field with more after its quotes", "r,g,b\n\"12\"x,34,56\n", Refusal::not_a_colour_line, 2),
+        taken("an empty // comment among hex colours says nothing", "#102030\n//\n#405060\n", {{16, 32, 48}, {64, 80, 96}}),
         // Binary palettes.
+        refused("RIFF whose size cannot hold its form", std::string("RIFF\x03\0\0\0PAL data", 16) + std::string(20, '\0'), Refusal::bad_riff),
         refused("RIFF of 257 entries", riff(0x300, 257, 257, 4 + 257 * 4), Refusal::too_many_colours),
         refused("RIFF of another version", riff(0x301, 2, 2, 12), Refusal::bad_riff),
         refused("RIFF data past its chunk", riff(0x300, 3, 2, 12), Refusal::bad_riff),
