@@ -168,6 +168,7 @@ TEST(CharacterColumns, CountUtf8AsItsReaderDoes) {
     const Case cases[] = {
         {"ASCII", "1 2 3 ", 7},
         {"two bytes", "\xc3\xbc ", 3},
+        {"the last continuation byte, 0xBF", "\xc3\xbf ", 3},
         {"three bytes", "\xe2\x82\xac", 2},
         {"four bytes", "\xf0\x9f\x8e\xa8x", 3},
         {"a lone continuation byte is one character", "\x80x", 3},
