@@ -218,7 +218,7 @@ bool is_paint_net_signature_line(const Line& line) {
            line_starts_with(line, skip_spaces(line, at + 1), kPaintNetSignature, true);
 }
 
-std::size_t hex_colour_at(const Line& line, std::size_t at) {
+std::size_t hash_colour_end(const Line& line, std::size_t at) {
     if (at >= line.length || line.text[at] != '#') {
         return 0;
     }
@@ -227,8 +227,13 @@ std::size_t hex_colour_at(const Line& line, std::size_t at) {
         ++end;
     }
     const std::size_t digits = end - at - 1;
+    return digits == 3 || digits == 4 || digits == 6 || digits == 8 ? end : 0;
+}
+
+std::size_t hex_colour_at(const Line& line, std::size_t at) {
+    const std::size_t end = hash_colour_end(line, at);
     const bool ends = end == line.length || is_blank(line.text[end]) || line.text[end] == ',';
-    return ends && (digits == 3 || digits == 4 || digits == 6 || digits == 8) ? end - at : 0;
+    return end != 0 && ends ? end - at : 0;
 }
 
 int hex_colours_on_line(const Line& line) {

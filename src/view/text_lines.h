@@ -69,6 +69,9 @@ bool is_gimp_signature_line(const Line& line);
 bool is_paint_net_signature_line(const Line& line);
 bool is_hex_colour_line(const Line& line, bool alpha_first);
 
+// The end of a '#' and 3, 4, 6 or 8 hexadecimal digits at `at`, or 0 where there is none.
+std::size_t hash_colour_end(const Line& line, std::size_t at);
+
 // The length of a colour written #RGB, #RGBA, #RRGGBB or #RRGGBBAA at `at`, ended by a blank, a
 // comma or the line's end; 0 where none stands there.
 std::size_t hex_colour_at(const Line& line, std::size_t at);

@@ -98,16 +98,9 @@ bool starts_css_colour(const Line& line, std::size_t at) {
 }
 
 std::size_t css_hex_colour_at(const Line& line, std::size_t at) {
-    if (at >= line.length || line.text[at] != '#') {
-        return 0;
-    }
-    std::size_t end = at + 1;
-    while (end < line.length && digit_value<16>(line.text[end]) < 16) {
-        ++end;
-    }
-    const std::size_t digits = end - at - 1;
+    const std::size_t end = hash_colour_end(line, at);
     const bool ends = end == line.length || !(is_letter(line.text[end]) || is_digit(line.text[end]));
-    return ends && (digits == 3 || digits == 4 || digits == 6 || digits == 8) ? end - at : 0;
+    return end != 0 && ends ? end - at : 0;
 }
 
 bool is_css_colour_line(const Line& line) {
