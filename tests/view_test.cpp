@@ -68,6 +68,10 @@ std::vector<KindCase> kind_cases() {
         {"769 bytes are no table", sized("\x01\x02\x03", 769, 'a'), FileKind::jasc_text},
         {"767 bytes are no table", sized("\x01\x02\x03", 767, 'a'), FileKind::jasc_text},
         {"768 bytes of UTF-16 text, no mark", sized(wide(kJasc, 2, true), 768, '\0'), FileKind::jasc_text, E::utf16_le},
+        {"a table whose first colour begins as UTF-16's mark", "\xfe\xff"s + std::string(766, '\xff'), FileKind::adobe_table},
+        {"a table whose first colour begins as UTF-8's mark", "\xef\xbb\xbf\x01"s + std::string(764, '\x02'), FileKind::adobe_table},
+        {"768 bytes of UTF-16 text after its mark", sized("\xff\xfe"s + wide(kJasc, 2, true), 768, '\0'), FileKind::jasc_text,
+         E::utf16_le, 2},
         {"768 bytes wide at first only", sized(wide("JASC-PAL", 2, true), 768, '\x01'), FileKind::adobe_table},
         // The text formats, by their first lines.
         {"GIMP", "GIMP Palette\nName: x\n12 34 56 a\n", FileKind::gimp},

@@ -312,21 +312,45 @@ FileKind text_kind(const FileView& view) {
     }
 }
 
+// Whether a byte order mark says what a file is. Any bytes make a colour table, whose first
+// colour may begin as a mark does: a file of a table's size is text by its mark only where the
+// rest is wide text throughout, or, after UTF-8's mark, no table.
+bool mark_holds(const FileView& view, TextEncoding encoding, std::size_t mark, bool table_size) {
+    if (!table_size) {
+        return true;
+    }
+    const unsigned char* const text = view.bytes + mark;
+    const std::size_t size = view.size - mark;
+    switch (encoding) {
+    case TextEncoding::utf16_le:
+    case TextEncoding::utf16_be:
+        return wide_ascii(text, size, 2, encoding == TextEncoding::utf16_le, true);
+    case TextEncoding::utf32_le:
+    case TextEncoding::utf32_be:
+        return wide_ascii(text, size, 4, encoding == TextEncoding::utf32_le, true);
+    case TextEncoding::ascii:
+    case TextEncoding::utf8_byte_order_mark:
+        break;
+    }
+    return !colour_table(view);
+}
+
 }  // namespace
 
 void decide_kind(FileView& view) {
     const Head head{view.bytes, view.size};
+    const bool table_size = holds_whole_file(view) && (view.size == 768 || view.size == 772);
     view.encoding = TextEncoding::ascii;
     view.text_from = 0;
     view.kind = FileKind::jasc_text;
     TextEncoding encoding = TextEncoding::ascii;
     std::size_t mark = 0;
-    if (byte_order_mark(head, encoding, mark)) {
+    if (byte_order_mark(head, encoding, mark) && mark_holds(view, encoding, mark, table_size)) {
         view.encoding = encoding;
         view.text_from = mark;
     } else if (binary_kind(head, view.kind)) {
         return;
-    } else if (wide_text(view, holds_whole_file(view) && (view.size == 768 || view.size == 772), encoding)) {
+    } else if (wide_text(view, table_size, encoding)) {
         view.encoding = encoding;
     } else if (colour_table(view)) {
         view.kind = FileKind::adobe_table;
