@@ -29,7 +29,8 @@ struct TextLines {
     bool no_break_space = false;  // one was read as a blank
 };
 
-// Its characters end with a zero, so that a reading may look at the place just past them.
+// Its characters end with a zero, and none of them is one: a test for any other byte stops
+// there, so a reading may look at the place just past them without a bound.
 struct Line {
     unsigned char text[kLineRoom + 1];
     std::size_t length = 0;
