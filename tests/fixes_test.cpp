@@ -18,10 +18,12 @@
 #include "fixes_cases.h"
 #include "palette_test_support.h"
 #include "process_support.h"
+#include "view/text_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 const fs::path kFixtures = HUEBRIDGE_FIXES;
 const std::vector<std::string> kEmulator = {HUEBRIDGE_EMULATOR};
@@ -244,6 +246,24 @@ std::string utf16le(const std::string& text, char wide = '~') {
     return out;
 }
 
+// ASCII text as UTF-32 LE writes it.
+std::string utf32le(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += std::string{c, '\0', '\0', '\0'};
+    }
+    return out;
+}
+
+// ASCII text in `width` bytes to a character, big-endian.
+std::string big_endian(const std::string& text, std::size_t width) {
+    std::string out;
+    for (const char c : text) {
+        out += std::string(width - 1, '\0') + c;
+    }
+    return out;
+}
+
 // `count` hex colours on one line, "#RRGGBB, " apart, each of its index thrice, and the colours.
 std::string hex_line(int count, std::vector<Colour>& colours) {
     std::string line;
@@ -281,6 +301,8 @@ TEST(FixRules, SmallInputs) {
         taken("a name past the room", "GIMP Palette\n1 2 3 " + std::string(1000, 'x') + "\n4 5 6\n", {{1, 2, 3}, {4, 5, 6}}),
         taken("white space past the room", signature + "7 8 9" + std::string(1000, ' ') + "\n", {{7, 8, 9}}),
         refused("numbers past the room", signature + std::string(300, ' ') + "7 8 9\n", Refusal::line_too_long, 4),
+        refused("one letter past the room", signature + "7 8 9" + std::string(kLineRoom - 5, ' ') + "x\n", Refusal::line_too_long, 4),
+        taken("a letter at the room's end", signature + "7 8 9" + std::string(kLineRoom - 6, ' ') + "x\n", {{7, 8, 9}}),
         refused("a hex colour past the room", std::string(300, ' ') + "#102030\n", Refusal::line_too_long, 1),
         taken("CR line ends", "JASC-PAL\r0100\r2\r1,2,3\r4,5,6\r", {{1, 2, 3}, {4, 5, 6}}),
         // The bound on the input.
@@ -323,6 +345,33 @@ TEST(FixRules, SmallInputs) {
         taken("no-break spaces between numbers", signature + "1\xc2\xa0" "2\xc2\xa0\xc2\xa0" "3\n", {{1, 2, 3}}),
         taken("a no-break space in UTF-16", "\xff\xfe" + utf16le("GIMP Palette\n1~2 3\n"), {{1, 2, 3}}),
         refused("a lone 0xA0 byte", signature + "1\xa0" "2 3\n", Refusal::not_a_colour_line, 4),
+        // Characters past ASCII in a wide text: in a name at the edges of the surrogates and of
+        // the range, and none where the text does not decode.
+        taken("characters at the edges of UTF-16's surrogates in a name",
+              "\xff\xfe" + utf16le("GIMP Palette\n1 2 3 ") + "\xff\xd7\x00\xe0\x00\xd8\x00\xdc\xff\xdb\xff\xdf"s +
+                  utf16le("\n4 5 6\n"),
+              {{1, 2, 3}, {4, 5, 6}}),
+        refused("a low surrogate alone in UTF-16", "\xff\xfe" + utf16le("GIMP Palette\n1 2 3 ") + "\x00\xdc"s + utf16le("\n"),
+                Refusal::bad_encoding, 2),
+        refused("a high surrogate before no low one", "\xff\xfe" + utf16le("GIMP Palette\n1 2 3 ") + "\xff\xdb"s + utf16le("a\n"),
+                Refusal::bad_encoding, 2),
+        // Big-endian, so that a reading past the end would find a character there, whatever it is.
+        refused("a high surrogate, then half a low one", "\xfe\xff" + big_endian("GIMP Palette\n1 2 3 ", 2) + "\xd8\x00\xdc"s,
+                Refusal::bad_encoding, 2),
+        refused("UTF-16 of an odd number of bytes", "\xfe\xff" + big_endian("GIMP Palette\n1 2 3\n", 2) + "4",
+                Refusal::bad_encoding, 3),
+        taken("characters at the edges of UTF-32's surrogates and range in a name",
+              "\xff\xfe\0\0"s + utf32le("GIMP Palette\n1 2 3 ") + "\xff\xd7\0\0\x00\xe0\0\0\xff\xff\x10\0"s +
+                  utf32le("\n4 5 6\n"),
+              {{1, 2, 3}, {4, 5, 6}}),
+        refused("the first surrogate in UTF-32", "\xff\xfe\0\0"s + utf32le("GIMP Palette\n1 2 3 ") + "\x00\xd8\0\0"s,
+                Refusal::bad_encoding, 2),
+        refused("the last surrogate in UTF-32", "\xff\xfe\0\0"s + utf32le("GIMP Palette\n1 2 3 ") + "\xff\xdf\0\0"s,
+                Refusal::bad_encoding, 2),
+        refused("past U+10FFFF in UTF-32", "\xff\xfe\0\0"s + utf32le("GIMP Palette\n1 2 3 ") + "\x00\x00\x11\0"s,
+                Refusal::bad_encoding, 2),
+        refused("UTF-32 cut within a character", "\0\0\xfe\xff"s + big_endian("GIMP Palette\n1 2 3\n", 4) + "\0\0" "4"s,
+                Refusal::bad_encoding, 3),
         // GIMP's channels.
         taken("an alpha after Channels: RGBA", "GIMP Palette\nChannels: RGBA\n1 2 3 4 5 x\n", {{1, 2, 3}}),
         taken("a fourth number without it is a name", "GIMP Palette\n1 2 3 255 x\n", {{1, 2, 3}}),

@@ -65,6 +65,8 @@ std::vector<KindCase> kind_cases() {
          FileKind::jasc_text},
         {"768 bytes of text and NUL padding", sized(kJasc, 768, '\0'), FileKind::jasc_text},
         {"768 bytes of nothing but NUL", std::string(768, '\0'), FileKind::adobe_table},
+        {"a blank, then NUL: padding ends no text", sized(" ", 768, '\0'), FileKind::adobe_table},
+        {"a letter, then NUL padding at once", sized("a", 768, '\0'), FileKind::jasc_text},
         {"769 bytes are no table", sized("\x01\x02\x03", 769, 'a'), FileKind::jasc_text},
         {"767 bytes are no table", sized("\x01\x02\x03", 767, 'a'), FileKind::jasc_text},
         {"768 bytes of UTF-16 text, no mark", sized(wide(kJasc, 2, true), 768, '\0'), FileKind::jasc_text, E::utf16_le},
@@ -97,6 +99,10 @@ std::vector<KindCase> kind_cases() {
         {"hex colours several to a line", "#102030, #405060 #abc,\n", FileKind::hex_list},
         {"a comment before hex colours on a line", "# from a site\n#102030, #405060\n", FileKind::hex_list},
         {"a hex colour, then a word", "#102030, word\n", FileKind::jasc_text},
+        {"two hex colours on a line that goes on past the room it keeps", "#102030 #405060" + std::string(250, ' ') + "x\n",
+         FileKind::hex_list},
+        {"one hex colour on a line that goes on past the room it keeps", "#102030" + std::string(250, ' ') + "x\n",
+         FileKind::jasc_text},
         {"hex colours on a line past the room a line keeps, the last kept cut to #1", [] {
              std::string line = "  ";
              for (int i = 0; i < 40; ++i) {

@@ -175,21 +175,19 @@ bool colour_table(const FileView& view) {
     if (!holds_whole_file(view) || (view.size != 768 && view.size != 772)) {
         return false;
     }
-    std::size_t last_text = 0;
-    bool any_text = false;
+    std::size_t text_end = 0;  // just past the last byte of text; 0 where there is none
     bool line_end = false;
     bool high = false;
     for (std::size_t i = 0; i < view.size; ++i) {
         const unsigned char byte = view.bytes[i];
         if (!is_padding(byte) && !is_white_space(byte)) {
-            last_text = i;
-            any_text = true;
+            text_end = i + 1;
         }
         line_end = line_end || byte == '\n' || byte == '\r';
         high = high || byte >= 0x80;
     }
     for (std::size_t i = 0; i < view.size; ++i) {
-        if (is_control_byte(view.bytes[i]) && !(view.bytes[i] == 0 && any_text && i > last_text)) {
+        if (is_control_byte(view.bytes[i]) && !(view.bytes[i] == 0 && text_end > 0 && i >= text_end)) {
             return true;
         }
     }

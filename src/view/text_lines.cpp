@@ -49,14 +49,17 @@ std::uint32_t next_character(const unsigned char* bytes, std::size_t size, std::
         }
         const std::uint32_t low = unit(bytes + at, 2, little);
         at += 2;
-        return low >= 0xDC00 && low <= 0xDFFF ? 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00) : kBad;
+        // Which character past U+FFFF the pair makes never matters: a line keeps any character
+        // past ASCII as kNotAscii.
+        return low >= 0xDC00 && low <= 0xDFFF ? kNotAscii : kBad;
     }
     }
     return kBad;
 }
 
-bool is_padding_or_space(std::uint32_t c) {
-    return c < 0x80 && (is_padding(static_cast<unsigned char>(c)) || is_white_space(static_cast<unsigned char>(c)));
+// A character as a line keeps it.
+unsigned char kept(std::uint32_t c) {
+    return c < 0x80 ? static_cast<unsigned char>(c) : kNotAscii;
 }
 
 // Whether only padding and white space follow; what it finds is noted in `lines`.
@@ -64,7 +67,8 @@ bool padding_to_the_end(TextLines& lines) {
     std::size_t at = lines.at;
     bool nul = false;
     for (std::uint32_t c = 0; (c = next_character(lines.bytes, lines.size, at, lines.encoding)) != kEnd;) {
-        if (!is_padding_or_space(c)) {
+        const unsigned char byte = kept(c);
+        if (!is_padding(byte) && !is_white_space(byte)) {
             return false;
         }
         nul = nul || c == 0;
@@ -75,16 +79,12 @@ bool padding_to_the_end(TextLines& lines) {
     return true;
 }
 
-bool is_control(std::uint32_t c) {
-    return c < 0x80 && is_control_byte(static_cast<unsigned char>(c));
-}
-
 // Keeps a character of a line, and past the room only whether it was more than white space.
 void keep(Line& line, std::uint32_t c) {
     if (line.length < kLineRoom) {
-        line.text[line.length++] = c < 0x80 ? static_cast<unsigned char>(c) : kNotAscii;
+        line.text[line.length++] = kept(c);
         line.text[line.length] = 0;
-    } else if (c >= 0x80 || !is_blank(static_cast<unsigned char>(c))) {
+    } else if (!is_blank(kept(c))) {
         line.cut = true;
     }
 }
@@ -147,7 +147,7 @@ LineRead next_line(TextLines& lines, Line& line) {
             }
             return line.length > 0 ? LineRead::line : LineRead::end;
         }
-        if (is_control(c)) {
+        if (is_control_byte(kept(c))) {
             return LineRead::control_character;
         }
         keep(line, no_break_space(lines, c) ? ' ' : c);
@@ -174,12 +174,12 @@ LineRead next_text_character(TextLines& lines, unsigned char& c) {
     }
     if (got == '\n') {
         ++lines.line;
-    } else if (is_control(got)) {
+    } else if (is_control_byte(kept(got))) {
         return LineRead::control_character;
     } else if (no_break_space(lines, got)) {
         got = ' ';
     }
-    c = got < 0x80 ? static_cast<unsigned char>(got) : kNotAscii;
+    c = kept(got);
     return LineRead::line;
 }
 
