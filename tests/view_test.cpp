@@ -153,6 +153,9 @@ std::vector<KindCase> kind_cases() {
         {"Adobe swatches", "\0\x01\0\x02\0\0\xff\xff"s + std::string(16, '\0'), FileKind::adobe_swatches},
         {"Adobe swatches, then the same in version 2", "\0\x01\0\x01\0\0\xff\xff"s + std::string(6, '\0') +
          "\0\x02\0\x01"s + std::string(30, 'a'), FileKind::adobe_swatches},
+        {"swatches whose colour space is the last of 0 to 15", "\0\x01\0\x01\0\x0f\xff\xff"s + std::string(6, '\0'),
+         FileKind::adobe_swatches},
+        {"a colour space past 15 is no swatch", "\0\x01\0\x01\0\x10\xff\xff"s + std::string(6, '\0'), FileKind::jasc_text},
         {"a table that begins as swatches", "\0\x01\0\x01\0\0"s + std::string(762, '\x01'), FileKind::adobe_table},
         {"swatches whose count runs past the file", "\0\x01\x55\x55\0\0\xff\xff"s + std::string(760, '\x01'),
          FileKind::adobe_table},
@@ -171,6 +174,17 @@ TEST(FileView, KindAndEncodingWholeOrInPieces) {
             EXPECT_EQ(static_cast<int>(view.encoding), static_cast<int>(c.encoding));
             EXPECT_EQ(view.text_from, c.text_from);
         }
+    }
+}
+
+// A file shorter than the eight bytes that tell wide text is told by its own bytes, whatever
+// the file checked before it held.
+TEST(FileView, AShortFileIsNeverWideText) {
+    for (const std::size_t width : {std::size_t{2}, std::size_t{4}}) {
+        test_support::check_of(wide(kJasc, width, true));
+        const FileView& view = test_support::check_of(wide("J", width, true)).view;
+        EXPECT_EQ(static_cast<int>(view.encoding), static_cast<int>(TextEncoding::ascii));
+        EXPECT_EQ(static_cast<int>(view.kind), static_cast<int>(FileKind::jasc_text));
     }
 }
 

@@ -1,6 +1,8 @@
 // What kind of file a view holds, decided once from its first bytes: the byte order mark, the
 // marks of the binary formats, wide text told by its zeros, a colour table by its size and its
 // bytes, then the first lines of the text formats.
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "file_view.h"
@@ -93,8 +95,10 @@ bool wide_text(const FileView& view, bool table_size, TextEncoding& encoding) {
     };
     static constexpr Wide kWide[] = {{4, true, TextEncoding::utf32_le}, {4, false, TextEncoding::utf32_be},
                                      {2, true, TextEncoding::utf16_le}, {2, false, TextEncoding::utf16_be}};
+    // A shorter file is never wide text: past its end the view holds what an earlier file left.
+    const std::size_t size = table_size ? view.size : std::min(view.size, std::size_t{8});
     for (const Wide& wide : kWide) {
-        if (wide_ascii(view.bytes, table_size ? view.size : 8, wide.width, wide.little_endian, table_size)) {
+        if (wide_ascii(view.bytes, size, wide.width, wide.little_endian, table_size)) {
             encoding = wide.encoding;
             return true;
         }
@@ -202,9 +206,6 @@ bool is_blank_line(const Line& line) {
 // and further colours.
 bool is_comment_line(const Line& line) {
     const std::size_t at = skip_spaces(line, 0);
-    if (at == line.length) {
-        return false;
-    }
     return line.text[at] == ';' || line_starts_with(line, at, "//") ||
            (line.text[at] == '#' && !is_hex_colour_line(line, false) && hex_colours_on_line(line) == 0);
 }
@@ -216,12 +217,7 @@ int hex_colours_of(const Line& line) {
 
 // Whether a comment that a line opens, or an earlier line opened, ends on it.
 bool closes_css_comment(const Line& line) {
-    for (std::size_t at = 0; at + 1 < line.length; ++at) {
-        if (line_starts_with(line, at, "*/")) {
-            return true;
-        }
-    }
-    return false;
+    return std::strstr(reinterpret_cast<const char*>(line.text), "*/") != nullptr;
 }
 
 // CSS from `line` on: blank lines, comments (over several lines, too) and a block's selector may

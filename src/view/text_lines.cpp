@@ -214,8 +214,7 @@ bool is_gimp_signature_line(const Line& line) {
 
 bool is_paint_net_signature_line(const Line& line) {
     const std::size_t at = skip_spaces(line, 0);
-    return at < line.length && line.text[at] == ';' &&
-           line_starts_with(line, skip_spaces(line, at + 1), kPaintNetSignature, true);
+    return line.text[at] == ';' && line_starts_with(line, skip_spaces(line, at + 1), kPaintNetSignature, true);
 }
 
 std::size_t hash_colour_end(const Line& line, std::size_t at) {
@@ -223,7 +222,7 @@ std::size_t hash_colour_end(const Line& line, std::size_t at) {
         return 0;
     }
     std::size_t end = at + 1;
-    while (end < line.length && digit_value<16>(line.text[end]) < 16) {
+    while (digit_value<16>(line.text[end]) < 16) {
         ++end;
     }
     const std::size_t digits = end - at - 1;
@@ -244,14 +243,14 @@ int hex_colours_on_line(const Line& line) {
         if (length == 0) {
             // Where the line goes on past what it keeps, its last colour may be cut short there.
             std::size_t end = at + 1;
-            while (end < line.length && digit_value<16>(line.text[end]) < 16) {
+            while (digit_value<16>(line.text[end]) < 16) {
                 ++end;
             }
             return line.cut && count >= 2 && line.text[at] == '#' && end == line.length ? count : 0;
         }
         ++count;
         at = skip_spaces(line, at + length);
-        if (at < line.length && line.text[at] == ',') {
+        if (line.text[at] == ',') {
             at = skip_spaces(line, at + 1);
         }
     }
@@ -260,14 +259,14 @@ int hex_colours_on_line(const Line& line) {
 
 bool is_hex_colour_line(const Line& line, bool alpha_first) {
     std::size_t at = skip_spaces(line, 0);
-    const bool hash = at < line.length && line.text[at] == '#';
+    const bool hash = line.text[at] == '#';
     if (hash) {
         ++at;
     } else if (line_starts_with(line, at, "0x", true)) {
         at += 2;
     }
     const std::size_t from = at;
-    while (at < line.length && digit_value<16>(line.text[at]) < 16) {
+    while (digit_value<16>(line.text[at]) < 16) {
         ++at;
     }
     const std::size_t digits = at - from;
