@@ -61,6 +61,7 @@ std::vector<KindCase> kind_cases() {
         {"a control byte late in it", sized("abc", 767, ' ') + "\x7f", FileKind::adobe_table},
         {"768 bytes of printable text", sized(kJasc, 768, ' '), FileKind::jasc_text},
         {"768 bright bytes and no line", std::string(768, '\xc8'), FileKind::adobe_table},
+        {"768 bytes of 0x80, the first past ASCII, and no line", std::string(768, '\x80'), FileKind::adobe_table},
         {"768 bytes of UTF-8 text with a name", sized("JASC-PAL\n0100\n1\n1 2 3 caf\xc3\xa9\n", 768, ' '),
          FileKind::jasc_text},
         {"768 bytes of text and NUL padding", sized(kJasc, 768, '\0'), FileKind::jasc_text},
@@ -110,6 +111,8 @@ std::vector<KindCase> kind_cases() {
              }
              return line + "\n";
          }(), FileKind::hex_list},
+        {"one hex colour, then one cut short where the line's room ends", "#102030 #" + std::string(300, 'a') + "\n",
+         FileKind::jasc_text},
         // The formats copied from web pages, by their first line that is not blank.
         {"a JSON array of strings", "\n  [\"#102030\", \"#405060\"]\n", FileKind::json_colours},
         {"a JSON array of objects", "[\n  {\"r\": 1, \"g\": 2, \"b\": 3}\n]\n", FileKind::json_colours},
@@ -177,12 +180,26 @@ TEST(FileView, KindAndEncodingWholeOrInPieces) {
     }
 }
 
-// A file shorter than the eight bytes that tell wide text is told by its own bytes, whatever
-// the file checked before it held.
-TEST(FileView, AShortFileIsNeverWideText) {
-    for (const std::size_t width : {std::size_t{2}, std::size_t{4}}) {
-        test_support::check_of(wide(kJasc, width, true));
-        const FileView& view = test_support::check_of(wide("J", width, true)).view;
+// A file cut short of what tells a kind is told by its own bytes, whatever the file checked
+// before it held past them: the eight bytes of wide text, a mark.
+TEST(FileView, AFileCutShortIsToldByItsOwnBytes) {
+    const std::string program = sized("MZ", 60, '\0') + "\x40\0\0\0PE\0\0"s;
+    const struct {
+        const char* name;
+        std::string before;
+        std::string cut;
+    } cases[] = {
+        {"UTF-16", wide(kJasc, 2, true), wide("J", 2, true)},
+        {"UTF-32", wide(kJasc, 4, true), wide("J", 4, true)},
+        {"GIF's mark", "GIF89a\x01\0"s, "GIF89"},
+        {"ELF's mark", "\x7f" "ELF\x02"s, "\x7f" "EL"},
+        {"a RIFF palette's form", "RIFF\x14\x04\0\0PAL data"s, "RIFF\x14\x04\0\0PAL"s},
+        {"a Windows program's PE header", program, program.substr(0, program.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::check_of(c.before);
+        const FileView& view = test_support::check_of(c.cut).view;
         EXPECT_EQ(static_cast<int>(view.encoding), static_cast<int>(TextEncoding::ascii));
         EXPECT_EQ(static_cast<int>(view.kind), static_cast<int>(FileKind::jasc_text));
     }

@@ -118,7 +118,7 @@ bool executable(const Head& head) {
         return false;
     }
     const std::size_t pe = static_cast<std::size_t>(head.bytes[60]) | static_cast<std::size_t>(head.bytes[61]) << 8;
-    return head.bytes[62] == 0 && head.bytes[63] == 0 && pe + 4 <= head.size && head.holds_bytes("PE\0\0", pe);
+    return head.bytes[62] == 0 && head.bytes[63] == 0 && head.holds_bytes("PE\0\0", pe);
 }
 
 // Adobe's swatches, all big-endian: version 1, a count of colours of ten bytes each, then the
