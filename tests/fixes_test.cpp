@@ -279,11 +279,13 @@ std::string hex_line(int count, std::vector<Colour>& colours) {
 
 TEST(FixRules, SmallInputs) {
     const std::string signature = "JASC-PAL\n0100\n1\n";
+    // The sentence of a file too large says 1 MiB.
+    const std::size_t mebibyte = std::size_t{1} << 20;
     std::string a_mebibyte = signature + "12 34 56\n";
-    while (a_mebibyte.size() < kMostFixBytes) {
-        a_mebibyte += "# " + std::string(std::min<std::size_t>(70, kMostFixBytes - a_mebibyte.size()), '=') + "\n";
+    while (a_mebibyte.size() < mebibyte) {
+        a_mebibyte += "# " + std::string(std::min<std::size_t>(70, mebibyte - a_mebibyte.size()), '=') + "\n";
     }
-    a_mebibyte.resize(kMostFixBytes);
+    a_mebibyte.resize(mebibyte);
     std::vector<Colour> forty;
     const std::string forty_on_a_line = hex_line(40, forty);
     std::vector<Colour> ignored;

@@ -1,5 +1,7 @@
 #include "text_lines.h"
 
+#include <algorithm>
+
 #include "signatures.h"
 
 namespace {
@@ -116,7 +118,7 @@ void take_line_feed(TextLines& lines) {
 void begin_lines(TextLines& lines, const FileView& view, bool head_only) {
     lines = TextLines{};
     lines.bytes = view.bytes;
-    lines.size = head_only && view.size > kHeadBytes ? kHeadBytes : view.size;
+    lines.size = head_only ? std::min(view.size, kHeadBytes) : view.size;
     lines.encoding = view.encoding;
     lines.at = view.text_from;
 }
