@@ -29,6 +29,15 @@ std::string sized(std::string text, std::size_t size, char fill) {
     return text;
 }
 
+// `text` `count` times.
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 struct KindCase {
     const char* name;
     std::string bytes;
@@ -142,6 +151,7 @@ std::vector<KindCase> kind_cases() {
         {"JPEG", "\xff\xd8\xff\xe0"s, FileKind::jpeg_image},
         {"BMP", "BM\x36\0\0\0\0\0\0\0\x36\0"s, FileKind::bmp_image},
         {"text that begins with BM", "BMW 1 2 3\n", FileKind::jasc_text},
+        {"BM and its reserved fields alone", "BM\x36\0\0\0\0\0\0\0"s, FileKind::bmp_image},
         {"BM whose third reserved byte is set", "BM\x36\0\0\0\0\0\x01\0\x36\0 1 2 3\n"s, FileKind::jasc_text},
         {"TIFF", "II*\0\x08\0\0\0"s, FileKind::tiff_image},
         {"WebP", "RIFF\x10\0\0\0WEBPVP8 "s, FileKind::webp_image},
@@ -161,6 +171,12 @@ std::vector<KindCase> kind_cases() {
         {"swatches whose colour space is the last of 0 to 15", "\0\x01\0\x01\0\x0f\xff\xff"s + std::string(6, '\0'),
          FileKind::adobe_swatches},
         {"a colour space past 15 is no swatch", "\0\x01\0\x01\0\x10\xff\xff"s + std::string(6, '\0'), FileKind::jasc_text},
+        {"swatches, then version 2's count alone", "\0\x01\0\x01\0\0\xff\xff"s + std::string(6, '\0') + "\0\x02\0\x01"s,
+         FileKind::adobe_swatches},
+        {"swatches, then a version 2 of another count", "\0\x01\0\x01\0\0\xff\xff"s + std::string(6, '\0') +
+         "\0\x02\0\x02"s + std::string(30, 'a'), FileKind::jasc_text},
+        {"swatches of 256 colours, the count's high byte set", "\0\x01\x01\0"s + repeated("\0\0\x12\x34\x56\x78\x9a\xbc\0\0"s, 256),
+         FileKind::adobe_swatches},
         {"a table that begins as swatches", "\0\x01\0\x01\0\0"s + std::string(762, '\x01'), FileKind::adobe_table},
         {"swatches whose count runs past the file", "\0\x01\x55\x55\0\0\xff\xff"s + std::string(760, '\x01'),
          FileKind::adobe_table},
@@ -195,6 +211,7 @@ TEST(FileView, AFileCutShortIsToldByItsOwnBytes) {
         {"UTF-32", wide(kJasc, 4, true), wide("J", 4, true)},
         {"GIF's mark", "GIF89a\x01\0"s, "GIF89"},
         {"ELF's mark", "\x7f" "ELF\x02"s, "\x7f" "EL"},
+        {"a bitmap's reserved fields", "BM\x36\0\0\0\0\0\0\0"s, "BM\x36\0\0\0\0\0\0"s},
         {"a RIFF palette's form", "RIFF\x14\x04\0\0PAL data"s, "RIFF\x14\x04\0\0PAL"s},
         {"a Windows program's PE header", program, program.substr(0, program.size() - 1)},
     };
