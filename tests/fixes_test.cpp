@@ -414,6 +414,8 @@ TEST(FixRules, SmallInputs) {
         taken("keys in any order, others beside them", "[{\"b\":3,\"id\":7,\"g\":2,\"r\":1}, \"#abc\"]",
               {{1, 2, 3}, {170, 187, 204}}),
         taken("JSON in UTF-16", utf16le("[\"#102030\"]\n"), {{16, 32, 48}}),
+        taken("JSON, then NUL padding", "[\"#102030\"]\n\0\0"s, {{16, 32, 48}}),
+        refused("JSON with a control character", "[\"#102030\"]\n\x01"s, Refusal::control_character, 2),
         refused("arrays of numbers", "[[1, 2, 3]]\n", Refusal::nested, 1),
         refused("a key's value nested", "[\n{\"r\":1,\"g\":2,\"b\":3,\"tags\":[\"a\"]}]", Refusal::nested, 2),
         refused("a fraction in JSON", "[{\"r\":0.5,\"g\":0,\"b\":0}]", Refusal::fraction, 1),
