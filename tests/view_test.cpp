@@ -155,6 +155,7 @@ std::vector<KindCase> kind_cases() {
         {"BMP", "BM\x36\0\0\0\0\0\0\0\x36\0"s, FileKind::bmp_image},
         {"text that begins with BM", "BMW 1 2 3\n", FileKind::jasc_text},
         {"BM and its reserved fields alone", "BM\x36\0\0\0\0\0\0\0"s, FileKind::bmp_image},
+        {"BM whose first reserved byte is set", "BM\x36\0\0\0\x01\0\0\0\x36\0 1 2 3\n"s, FileKind::jasc_text},
         {"BM whose third reserved byte is set", "BM\x36\0\0\0\0\0\x01\0\x36\0 1 2 3\n"s, FileKind::jasc_text},
         {"TIFF", "II*\0\x08\0\0\0"s, FileKind::tiff_image},
         {"WebP", "RIFF\x10\0\0\0WEBPVP8 "s, FileKind::webp_image},
