@@ -296,6 +296,8 @@ TEST(FixRules, SmallInputs) {
         refused("a fraction in a GIMP palette", "GIMP Palette\n1 2.5 3\n", Refusal::fraction, 2),
         taken("zero padding that reads the same in octal", signature + "007 05 00\n", {{7, 5, 0}}),
         refused("010 beside 0x numbers", signature + "0x10 010 20\n", Refusal::octal_or_decimal, 4),
+        refused("010 beside 0x numbers and a 09", signature + "0x10 010 09\n", Refusal::octal_or_decimal, 4),
+        refused("a word that begins as the signature does", "JASC\n1 2 3\n", Refusal::not_a_palette),
         // Four numbers to a colour.
         refused("four numbers, unsaid", "10 20 30 0\n40 50 60 1\n", Refusal::index_or_alpha, 1),
         taken("four numbers, an alpha said", signature + "# R,G,B,A\n10 20 30 0\n40 50 60 1\n", {{10, 20, 30}, {40, 50, 60}}),
@@ -405,6 +407,22 @@ TEST(FixRules, SmallInputs) {
             EXPECT_EQ(why.reason, c.reason) << refusal_sentence(why);
             EXPECT_EQ(why.line, c.line);
         }
+    }
+}
+
+// What the fix says of inputs too small to be worth a fixture, as the fixtures' table says it:
+// "fixed: SENTENCE", or "refused: LINE: SENTENCE".
+TEST(FixRules, WhatItSaysOfSmallInputs) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"FF102030\n;\nFF405060\n", "fixed: 2 colours of a Paint.NET palette"},
+        {"FF102030\n405060\n", "refused: 2: a colour of 6 digits after colours of 8, so how to read them is not known"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        const std::string said = read_meant(bytes, meant)
+                                     ? "fixed: " + fix_sentence(meant)
+                                     : "refused: " + std::to_string(why.line) + ": " + refusal_sentence(why);
+        EXPECT_EQ(said, expected);
     }
 }
 

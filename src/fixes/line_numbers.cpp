@@ -1,5 +1,7 @@
 #include "line_numbers.h"
 
+#include <algorithm>
+
 namespace {
 
 // Punctuation that people put between the numbers of a colour. A sign, a point, a percent
@@ -32,7 +34,7 @@ long long read_hexadecimal(const Line& line, std::size_t& at, std::size_t& digit
     long long value = 0;
     for (; at < line.length && digit_value<16>(line.text[at]) < 16; ++at, ++digits) {
         value = value * 16 + digit_value<16>(line.text[at]);
-        value = value > kMostValue ? kMostValue : value;
+        value = std::min(value, kMostValue);
     }
     return value;
 }
@@ -45,7 +47,7 @@ long long as_octal(const Line& line, std::size_t at) {
             return -1;
         }
         value = value * 8 + (line.text[at] - '0');
-        value = value > kMostValue ? kMostValue : value;
+        value = std::min(value, kMostValue);
     }
     return value;
 }
@@ -140,7 +142,7 @@ long long read_decimal(const Line& line, std::size_t& at) {
     long long value = 0;
     for (; at < line.length && is_digit(line.text[at]); ++at) {
         value = value * 10 + (line.text[at] - '0');
-        value = value > kMostValue ? kMostValue : value;
+        value = std::min(value, kMostValue);
     }
     return value;
 }

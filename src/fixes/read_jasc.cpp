@@ -96,7 +96,7 @@ void note_decimal_forms(JascReading& r, const LineNumbers& numbers) {
             continue;
         }
         r.text.out.add(Change::zero_padding);
-        if (numbers.octal[i] < 0) {
+        if (numbers.octal[i] == -1) {
             r.eight_or_nine_padded = true;
         } else if (numbers.octal[i] != numbers.value[i] && r.doubtful_line == 0) {
             r.doubtful_line = r.text.lines.line;
