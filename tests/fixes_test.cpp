@@ -127,6 +127,32 @@ TEST(FixesTable, TheSourcesOwnReadingAlone) {
     }
 }
 
+// Each reading alone, given a file of another format, says that it is not of its own, at no
+// line, whatever an earlier reading said.
+TEST(FixesTable, AReadingOfAnotherFormatSaysSo) {
+    using Reading = bool (*)(const FileView&, MeantColours&, Refused&);
+    const std::string jasc = read_file(kFixtures / "commas.pal").value();
+    const std::string gimp = read_file(kFixtures / "gimp-plain.gpl").value();
+    const struct {
+        Reading reading;
+        const std::string& bytes;
+        const char* sentence;
+    } cases[] = {
+        {read_riff_colours, jasc, "this is not a RIFF palette"},
+        {read_adobe_table_colours, jasc, "this is not an Adobe colour table"},
+        {read_gimp_colours, jasc, "this is not a GIMP palette"},
+        {read_paint_net_colours, jasc, "this is not a Paint.NET palette"},
+        {read_jasc_colours, gimp, "this is not a JASC-PAL palette"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        why = Refused{Refusal::too_large, ColourSource::json, 9, 1, 2};
+        EXPECT_FALSE(c.reading(test_support::view_of(c.bytes), meant, why));
+        EXPECT_EQ(refusal_sentence(why), c.sentence);
+        EXPECT_EQ(why.line, 0u);
+    }
+}
+
 // What the fix writes converts to exactly the colours meant, the last carried over to the
 // 256th; the checker finds nothing in it but the note on fewer than 256 colours; and fixing
 // it again changes nothing.
@@ -291,6 +317,7 @@ TEST(FixRules, SmallInputs) {
         refused("three numbers alone before the colours", "JASC-PAL\n0100\n2\n5\n1 2 3\n", Refusal::not_a_colour_line, 4),
         refused("two numbers on a line", signature + "1 2\n", Refusal::not_a_colour_line, 4),
         refused("a number run into a word", signature + "12abc 3 4\n", Refusal::not_a_colour_line, 4),
+        taken("an empty // comment after the numbers", signature + "1 2 3 //\n", {{1, 2, 3}}),
         refused("a control character", signature + "1 2 3\a\n", Refusal::control_character, 4),
         refused("words without a signature", "Colours\n1 2 3\n", Refusal::not_a_palette),
         refused("a fraction in a GIMP palette", "GIMP Palette\n1 2.5 3\n", Refusal::fraction, 2),
@@ -330,6 +357,7 @@ TEST(FixRules, SmallInputs) {
         taken("a fourth number without it is a name", "GIMP Palette\n1 2 3 255 x\n", {{1, 2, 3}}),
         refused("an alpha over 255", "GIMP Palette\nChannels: RGBA\n1 2 3 256\n", Refusal::value_out_of_range, 3),
         refused("an alpha missing", "GIMP Palette\nChannels: RGBA\n1 2 3\n", Refusal::not_a_colour_line, 3),
+        taken("Channels: without a space", "GIMP Palette\nChannels:RGBA\n1 2 3 4\n", {{1, 2, 3}}),
         refused("channels of another kind", "GIMP Palette\nChannels: CMYK\n1 2 3\n", Refusal::not_a_colour_line, 2),
         // CSS.
         taken("percentages as CSS reads them", "rgb(100%, 50%, 0%)\nrgb(1% 49% 99%)\n", {{255, 128, 0}, {3, 125, 252}}),
@@ -391,6 +419,7 @@ TEST(FixRules, SmallInputs) {
         refused("RIFF of another version", riff(0x301, 2, 2, 12), Refusal::bad_riff),
         refused("RIFF data past its chunk", riff(0x300, 3, 2, 12), Refusal::bad_riff),
         refused("RIFF chunk past the file", riff(0x300, 2, 2, 13), Refusal::bad_riff),
+        refused("RIFF of no entries", riff(0x300, 0, 0, 4), Refusal::no_colours),
         taken("RIFF of two entries", riff(0x300, 2, 2, 12), {{0, 0, 0}, {1, 3, 7}}),
         refused("a table that declares no colour", table_declaring(0, 0xFFFF), Refusal::bad_table_count),
         refused("a transparent entry past the count", table_declaring(2, 2), Refusal::bad_table_count),

@@ -9,7 +9,7 @@ namespace {
 // 0 otherwise.
 std::size_t hex_digits_to_the_end(const Line& line, std::size_t at) {
     std::size_t end = at;
-    while (end < line.length && digit_value<16>(line.text[end]) < 16) {
+    while (digit_value<16>(line.text[end]) < 16) {
         ++end;
     }
     return rest_is_blank(line, end) ? end - at : 0;
@@ -169,7 +169,7 @@ bool read_hex_list_line(HexList& list, const TextLines& line_start) {
         note_comment(text, at + (c == ';' ? 1 : 2));
         return true;
     }
-    if (c == '0' && at + 1 < line.length && (line.text[at + 1] | 0x20) == 'x') {
+    if (c == '0' && (line.text[at + 1] | 0x20) == 'x') {
         digits_at = at + 2;
     }
     if (hex_digits_to_the_end(line, digits_at) != 6) {

@@ -161,7 +161,7 @@ FourNumbers columns_named(const Line& line, std::size_t from) {
             continue;
         }
         std::size_t length = 0;
-        for (; at < line.length && is_letter(line.text[at]); ++at, ++length) {
+        for (; is_letter(line.text[at]); ++at, ++length) {
             if (count < 5 && length + 1 < sizeof words[0]) {
                 words[count][length] = static_cast<char>(folded(line.text[at]));
             }

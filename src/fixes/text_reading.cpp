@@ -95,7 +95,7 @@ bool is_jasc_signature(const Line& line, std::size_t from, std::size_t& after) {
         return false;
     }
     std::size_t at = from + 4;
-    if (at < line.length && (line.text[at] == '-' || line.text[at] == '_' || line.text[at] == ' ')) {
+    if (line.text[at] == '-' || line.text[at] == '_' || line.text[at] == ' ') {
         ++at;
     }
     if (!line_starts_with(line, at, "pal", true)) {
