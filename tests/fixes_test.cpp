@@ -313,6 +313,12 @@ TEST(FixRules, SmallInputs) {
         taken("a mebibyte", a_mebibyte, {{12, 34, 56}}),
         refused("a byte over a mebibyte", a_mebibyte + " ", Refusal::too_large),
         // Header, lines and numbers.
+        refused("a word after the signature", "JASC-PAL x\n0100\n1\n1 2 3\n", Refusal::not_a_colour_line, 1),
+        refused("punctuation on the signature's line", "JASC-PAL 0100, 1\n1 2 3\n", Refusal::not_a_colour_line, 1),
+        refused("GIMP's signature after the JASC-PAL header", signature + "GIMP Palette\n1 2 3\n", Refusal::not_a_colour_line, 4),
+        refused("GIMP's signature after the colours", signature + "1 2 3\nGIMP Palette\n", Refusal::second_palette, 5),
+        refused("Paint.NET's signature after the colours", signature + "1 2 3\n; paint.net Palette File\n",
+                Refusal::second_palette, 5),
         refused("a signature after the version", "JASC-PAL\n0100\nJASC-PAL\n", Refusal::not_a_colour_line, 3),
         refused("three numbers alone before the colours", "JASC-PAL\n0100\n2\n5\n1 2 3\n", Refusal::not_a_colour_line, 4),
         refused("two numbers on a line", signature + "1 2\n", Refusal::not_a_colour_line, 4),
@@ -444,6 +450,7 @@ TEST(FixRules, SmallInputs) {
 TEST(FixRules, WhatItSaysOfSmallInputs) {
     const std::pair<std::string, std::string> cases[] = {
         {"FF102030\n;\nFF405060\n", "fixed: 2 colours of a Paint.NET palette"},
+        {"JASC-PAL\n0100\n1\n#\n//\n;\n1 2 3\n", "fixed: 1 colour of a JASC-PAL palette"},
         {"FF102030\n405060\n", "refused: 2: a colour of 6 digits after colours of 8, so how to read them is not known"},
     };
     for (const auto& [bytes, expected] : cases) {

@@ -79,7 +79,7 @@ bool read_signature(JascReading& r, std::size_t at) {
     const Line& line = r.text.line;
     std::size_t after = 0;
     is_jasc_signature(line, at, after);
-    r.regular = line_starts_with(line, at, "JASC-PAL") && after == at + 8 && rest_is_blank(line, after);
+    r.regular = line_starts_with(line, at, "JASC-PAL") && rest_is_blank(line, after);
     LineNumbers numbers;
     read_line_numbers(line, after, numbers);
     if (numbers.trouble != NumbersTrouble::none || numbers.tail != NumbersTail::end || numbers.punctuation) {
@@ -114,7 +114,7 @@ bool read_colour(JascReading& r, const LineNumbers& numbers) {
     } else if (numbers.count != r.per_colour) {
         return refuse(text, Refusal::mixed_lines, numbers.count, r.per_colour);
     }
-    if (numbers.count == 4 && (numbers.value[3] < 0 || numbers.value[3] > 255)) {
+    if (numbers.count == 4 && numbers.value[3] > 255) {
         return refuse(text, Refusal::value_out_of_range, numbers.value[3]);
     }
     const int entry = text.out.count;
@@ -229,10 +229,7 @@ bool read_numbers(JascReading& r, std::size_t at) {
     TextReading& text = r.text;
     LineNumbers numbers;
     read_line_numbers(text.line, at, numbers);
-    const bool about_numbers = numbers.count > 0 || numbers.trouble == NumbersTrouble::fraction ||
-                               numbers.trouble == NumbersTrouble::percentage ||
-                               numbers.trouble == NumbersTrouble::negative;
-    text.claimed = text.claimed || about_numbers;
+    text.claimed = text.claimed || numbers.count > 0;
     if (numbers.trouble != NumbersTrouble::none) {
         return refuse_numbers(text, numbers);
     }
