@@ -352,6 +352,7 @@ TEST(FixRules, SmallInputs) {
         refused("an alpha of 00 throughout", "#10203000\n#40506000\n", Refusal::alpha_place, 1),
         taken("commas and blanks between hex colours", "#102030,#405060 ,  #708090\n",
               {{16, 32, 48}, {64, 80, 96}, {112, 128, 144}}),
+        refused("one digit after a '#'", "#102030\n#5\n", Refusal::not_a_colour_line, 2),
         refused("a word after a hex colour and a comma", "#102030\n#405060, #zz\n", Refusal::not_a_colour_line, 2),
         refused("several hex colours in JASC-PAL", signature + "#102030 #405060\n", Refusal::not_a_colour_line, 4),
         // No-break spaces, in UTF-8 and in a wide text; a lone 0xA0 is no UTF-8.
@@ -451,6 +452,11 @@ TEST(FixRules, WhatItSaysOfSmallInputs) {
     const std::pair<std::string, std::string> cases[] = {
         {"FF102030\n;\nFF405060\n", "fixed: 2 colours of a Paint.NET palette"},
         {"JASC-PAL\n0100\n1\n#\n//\n;\n1 2 3\n", "fixed: 1 colour of a JASC-PAL palette"},
+        {"#102030\n;\n#405060\n", "fixed: 2 colours of a list of hex colours"},
+        {"#102030 #405060 #708090\n; paint.net Palette File\n",
+         "refused: 2: a second palette follows the first, so which one is meant is not known"},
+        {"FF102030\n; paint.net Palette File\nFF405060\n",
+         "refused: 2: a second palette follows the first, so which one is meant is not known"},
         {"FF102030\n405060\n", "refused: 2: a colour of 6 digits after colours of 8, so how to read them is not known"},
     };
     for (const auto& [bytes, expected] : cases) {

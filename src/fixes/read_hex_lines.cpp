@@ -96,8 +96,7 @@ bool read_written_colours(HexList& list) {
 // its own, separated by blanks and at most one comma.
 bool read_long_colour_line(HexList& list, TextLines from) {
     Line colour{};
-    bool any = false;    // a colour read on the line
-    bool comma = false;  // a comma since the last colour
+    bool comma = false;  // a comma since the last colour, which the line's first '#' starts
     unsigned char c = 0;
     for (;;) {
         const LineRead read = next_text_character(from, c);
@@ -118,14 +117,13 @@ bool read_long_colour_line(HexList& list, TextLines from) {
                 return false;
             }
             colour.length = 0;
-            any = true;
             comma = false;
         }
         if (end) {
             return true;
         }
         if (c == ',') {
-            if (comma || !any) {
+            if (comma) {
                 return not_a_colour_line(list.text);
             }
             comma = true;
@@ -156,9 +154,6 @@ bool read_hex_list_line(HexList& list, const TextLines& line_start) {
             return not_a_colour_line(text);
         }
         // A '#' before anything else starts a comment.
-        if (text.claimed && is_signature_line(line, at)) {
-            return refuse(text, Refusal::second_palette);
-        }
         note_comment(text, at + 1);
         return true;
     }
