@@ -301,6 +301,8 @@ TEST(FixRules, SmallInputs) {
             return all;
         }()),
         refused("a word among them past the room", forty_on_a_line + " word\n", Refusal::not_a_colour_line, 1),
+        refused("a token longer than a line keeps among them", forty_on_a_line + " #" + std::string(300, 'a') + "\n",
+                Refusal::not_a_colour_line, 1),
         refused("two commas among them past the room", forty_on_a_line + ",, #102030\n", Refusal::not_a_colour_line, 1),
         refused("an 8-digit colour among them past the room", hex_line(30, ignored) + ", #10203040\n",
                 Refusal::alpha_place, 1),
@@ -323,6 +325,8 @@ TEST(FixRules, SmallInputs) {
         refused("three numbers alone before the colours", "JASC-PAL\n0100\n2\n5\n1 2 3\n", Refusal::not_a_colour_line, 4),
         refused("two numbers on a line", signature + "1 2\n", Refusal::not_a_colour_line, 4),
         refused("a number run into a word", signature + "12abc 3 4\n", Refusal::not_a_colour_line, 4),
+        refused("a character past ASCII between numbers", signature + "1 2 \xc3\xa9 3\n", Refusal::non_ascii, 4),
+        refused("a character past ASCII right after a number", signature + "1 2 3\xc3\xa9\n", Refusal::not_a_colour_line, 4),
         taken("an empty // comment after the numbers", signature + "1 2 3 //\n", {{1, 2, 3}}),
         refused("a control character", signature + "1 2 3\a\n", Refusal::control_character, 4),
         refused("words without a signature", "Colours\n1 2 3\n", Refusal::not_a_palette),
@@ -365,6 +369,9 @@ TEST(FixRules, SmallInputs) {
         refused("an alpha over 255", "GIMP Palette\nChannels: RGBA\n1 2 3 256\n", Refusal::value_out_of_range, 3),
         refused("an alpha missing", "GIMP Palette\nChannels: RGBA\n1 2 3\n", Refusal::not_a_colour_line, 3),
         taken("Channels: without a space", "GIMP Palette\nChannels:RGBA\n1 2 3 4\n", {{1, 2, 3}}),
+        refused("GIMP's signature twice", "GIMP Palette\nGIMP Palette\n1 2 3\n", Refusal::not_a_colour_line, 2),
+        refused("GIMP's signature after one colour", "GIMP Palette\n1 2 3\nGIMP Palette\n4 5 6\n",
+                Refusal::second_palette, 3),
         refused("channels of another kind", "GIMP Palette\nChannels: CMYK\n1 2 3\n", Refusal::not_a_colour_line, 2),
         // CSS.
         taken("percentages as CSS reads them", "rgb(100%, 50%, 0%)\nrgb(1% 49% 99%)\n", {{255, 128, 0}, {3, 125, 252}}),
@@ -457,6 +464,9 @@ TEST(FixRules, WhatItSaysOfSmallInputs) {
          "refused: 2: a second palette follows the first, so which one is meant is not known"},
         {"FF102030\n; paint.net Palette File\nFF405060\n",
          "refused: 2: a second palette follows the first, so which one is meant is not known"},
+        {"JASC-PAL\n0100\n2\n1 2 3 #\n4 5 6 //\n", "fixed: 2 colours of a JASC-PAL palette"},
+        {"GIMP Palette\n#\n1 2 3\n", "fixed: 1 colour of a GIMP palette"},
+        {"JASC-PAL\n0100\n1\n05 1 2\n", "fixed: 1 colour of a JASC-PAL palette; its zero-padded numbers are read as decimal"},
         {"FF102030\n405060\n", "refused: 2: a colour of 6 digits after colours of 8, so how to read them is not known"},
     };
     for (const auto& [bytes, expected] : cases) {
