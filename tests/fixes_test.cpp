@@ -340,6 +340,12 @@ TEST(FixRules, SmallInputs) {
         taken("four numbers, an alpha said", signature + "# R,G,B,A\n10 20 30 0\n40 50 60 1\n", {{10, 20, 30}, {40, 50, 60}}),
         taken("four numbers, an index said", signature + "// i r g b\n0 10 20 30\n1 40 50 60\n", {{10, 20, 30}, {40, 50, 60}}),
         refused("said after the colours", signature + "0 10 20 30\n# index r g b\n", Refusal::index_or_alpha, 4),
+        taken("an alpha said in words", signature + "# Red Green Blue Alpha\n10 20 30 0\n", {{10, 20, 30}}),
+        taken("an index said as index r g b", signature + "# index r g b\n0 10 20 30\n", {{10, 20, 30}}),
+        refused("columns said in three words", signature + "# r g b\n10 20 30 0\n", Refusal::index_or_alpha, 5),
+        refused("columns said in five words", signature + "# r g b a x\n10 20 30 0\n", Refusal::index_or_alpha, 5),
+        refused("words that begin as the columns' names", signature + "# reds greens blues alphas\n10 20 30 0\n",
+                Refusal::index_or_alpha, 5),
         refused("a comment that says other columns", signature + "# r g b x\n0 10 20 30\n", Refusal::index_or_alpha, 5),
         refused("a first that counts up from 0", "0 10 20 30\n1 40 50 60\n", Refusal::index_or_alpha, 1),
         refused("a first that counts up from 1", "1 10 20 30\n2 40 50 60\n", Refusal::index_or_alpha, 1),
@@ -467,6 +473,7 @@ TEST(FixRules, WhatItSaysOfSmallInputs) {
         {"JASC-PAL\n0100\n2\n1 2 3 #\n4 5 6 //\n", "fixed: 2 colours of a JASC-PAL palette"},
         {"GIMP Palette\n#\n1 2 3\n", "fixed: 1 colour of a GIMP palette"},
         {"JASC-PAL\n0100\n1\n05 1 2\n", "fixed: 1 colour of a JASC-PAL palette; its zero-padded numbers are read as decimal"},
+        {"GIMP Palette\nChannels: RGBA\n1 2 3 256\n", "refused: 3: 256 is outside 0 to 255, so the colour meant is not known"},
         {"FF102030\n405060\n", "refused: 2: a colour of 6 digits after colours of 8, so how to read them is not known"},
     };
     for (const auto& [bytes, expected] : cases) {

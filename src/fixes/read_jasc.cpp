@@ -153,26 +153,27 @@ FourNumbers columns_named(const Line& line, std::size_t from) {
     static constexpr const char* kAlphaLast[][4] = {{"r", "g", "b", "a"}, {"red", "green", "blue", "alpha"}};
     static constexpr const char* kIndexFirst[][4] = {
         {"index", "r", "g", "b"}, {"i", "r", "g", "b"}, {"index", "red", "green", "blue"}};
-    char words[5][8] = {};
+    std::size_t starts[4] = {};
+    std::size_t lengths[4] = {};
     int count = 0;
     for (std::size_t at = from; at < line.length;) {
         if (!is_letter(line.text[at])) {
             ++at;
             continue;
         }
-        std::size_t length = 0;
-        for (; is_letter(line.text[at]); ++at, ++length) {
-            if (count < 5 && length + 1 < sizeof words[0]) {
-                words[count][length] = static_cast<char>(folded(line.text[at]));
-            }
+        const std::size_t start = at;
+        while (is_letter(line.text[at])) {
+            ++at;
         }
-        if (++count > 4 || length + 1 >= sizeof words[0]) {
-            return FourNumbers::unsaid;
+        if (count < 4) {
+            starts[count] = start;
+            lengths[count] = at - start;
         }
+        ++count;
     }
     const auto named = [&](const char* const(&names)[4]) {
         for (int i = 0; i < 4; ++i) {
-            if (std::strcmp(words[i], names[i]) != 0) {
+            if (lengths[i] != std::strlen(names[i]) || !line_starts_with(line, starts[i], names[i], true)) {
                 return false;
             }
         }
