@@ -293,6 +293,9 @@ TEST(FixRules, SmallInputs) {
     std::vector<Colour> forty;
     const std::string forty_on_a_line = hex_line(40, forty);
     std::vector<Colour> ignored;
+    // A data chunk of 13 bytes, so that both it and the RIFF chunk end on a pad byte.
+    std::string odd_riff = riff(0x300, 2, 2, 13) + '\x01' + '\0';
+    odd_riff[4] = 25;
     const RuleCase cases[] = {
         // Lines longer than a line keeps.
         taken("hex colours on a line past the room", forty_on_a_line + ",\r\n#ABCDEF\n", [&] {
@@ -441,9 +444,15 @@ TEST(FixRules, SmallInputs) {
         refused("RIFF chunk past the file", riff(0x300, 2, 2, 13), Refusal::bad_riff),
         refused("RIFF of no entries", riff(0x300, 0, 0, 4), Refusal::no_colours),
         taken("RIFF of two entries", riff(0x300, 2, 2, 12), {{0, 0, 0}, {1, 3, 7}}),
+        refused("RIFF of an odd size, its pad byte, then another", odd_riff + riff(0x300, 2, 2, 12), Refusal::second_palette),
         refused("a table that declares no colour", table_declaring(0, 0xFFFF), Refusal::bad_table_count),
         refused("a transparent entry past the count", table_declaring(2, 2), Refusal::bad_table_count),
         taken("a table of one colour", table_declaring(1, 0xFFFF), {{16, 0, 0}}),
+        taken("a table that declares 256 colours", table_declaring(256, 0xFFFF), [] {
+            std::vector<Colour> all(256, Colour{0, 0, 0});
+            all[0] = {16, 0, 0};
+            return all;
+        }()),
         refused("a table of printable bytes is text", of_size("", 768, 'q'), Refusal::not_a_palette),
     };
     for (const RuleCase& c : cases) {
@@ -510,9 +519,11 @@ TEST(FixRules, TableBitsAsTheUserSays) {
     ASSERT_EQ(eight.plan, FixPlan::fixed);
     EXPECT_EQ(colours_of(eight.meant)[1], (Colour{0, 0, 42}));
 
-    std::string bright = vga;
-    bright[767] = 64;
-    EXPECT_EQ(fix_with(bright, TableBits::unknown).plan, FixPlan::fixed) << "a value above 63 is 8 bits";
+    for (const std::size_t at : {765u, 766u, 767u}) {
+        std::string bright = vga;
+        bright[at] = 64;
+        EXPECT_EQ(fix_with(bright, TableBits::unknown).plan, FixPlan::fixed) << "a value above 63 is 8 bits: " << at;
+    }
     for (unsigned v = 0; v <= 63; ++v) {
         EXPECT_EQ(scaled_from_six_bits(static_cast<unsigned char>(v)), static_cast<unsigned char>((v * 255 + 31) / 63));
     }
