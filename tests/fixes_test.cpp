@@ -296,6 +296,8 @@ TEST(FixRules, SmallInputs) {
     // A data chunk of 13 bytes, so that both it and the RIFF chunk end on a pad byte.
     std::string odd_riff = riff(0x300, 2, 2, 13) + '\x01' + '\0';
     odd_riff[4] = 25;
+    std::string explicit_second = riff(0x300, 2, 2, 12);
+    explicit_second[31] = '\x02';  // the second entry's flags
     const RuleCase cases[] = {
         // Lines longer than a line keeps.
         taken("hex colours on a line past the room", forty_on_a_line + ",\r\n#ABCDEF\n", [&] {
@@ -444,6 +446,7 @@ TEST(FixRules, SmallInputs) {
         refused("RIFF chunk past the file", riff(0x300, 2, 2, 13), Refusal::bad_riff),
         refused("RIFF of no entries", riff(0x300, 0, 0, 4), Refusal::no_colours),
         taken("RIFF of two entries", riff(0x300, 2, 2, 12), {{0, 0, 0}, {1, 3, 7}}),
+        refused("RIFF whose second entry is explicit", explicit_second, Refusal::explicit_entries),
         refused("RIFF of an odd size, its pad byte, then another", odd_riff + riff(0x300, 2, 2, 12), Refusal::second_palette),
         refused("a table that declares no colour", table_declaring(0, 0xFFFF), Refusal::bad_table_count),
         refused("a transparent entry past the count", table_declaring(2, 2), Refusal::bad_table_count),
