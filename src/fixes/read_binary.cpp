@@ -101,7 +101,7 @@ bool read_riff_colours(const FileView& view, MeantColours& out, Refused& why) {
         return refuse(why, ColourSource::riff, Refusal::other_format, 0);
     }
     const std::uint32_t riff_size = little_endian_32(bytes + 4);
-    if (riff_size < 4 || riff_size > size - 8) {
+    if (riff_size > size - 8) {
         return refuse(why, ColourSource::riff, Refusal::bad_riff, 0);
     }
     const std::size_t end = 8 + static_cast<std::size_t>(riff_size);
