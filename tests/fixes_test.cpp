@@ -129,6 +129,32 @@ TEST(FixesTable, TheSourcesOwnReadingAlone) {
     }
 }
 
+// Each reading alone, given a file of another format, says that it is not of its own, at no
+// line, whatever an earlier reading said.
+TEST(FixesTable, AReadingOfAnotherFormatSaysSo) {
+    using Reading = bool (*)(const FileView&, MeantColours&, Refused&);
+    const std::string jasc = read_file(kFixtures / "commas.pal").value();
+    const std::string gimp = read_file(kFixtures / "gimp-plain.gpl").value();
+    const struct {
+        Reading reading;
+        const std::string& bytes;
+        const char* sentence;
+    } cases[] = {
+        {read_riff_colours, jasc, "this is not a RIFF palette"},
+        {read_adobe_table_colours, jasc, "this is not an Adobe colour table"},
+        {read_gimp_colours, jasc, "this is not a GIMP palette"},
+        {read_paint_net_colours, jasc, "this is not a Paint.NET palette"},
+        {read_jasc_colours, gimp, "this is not a JASC-PAL palette"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        why = Refused{Refusal::too_large, ColourSource::json, 9, 1, 2};
+        EXPECT_FALSE(c.reading(test_support::view_of(c.bytes), meant, why));
+        EXPECT_EQ(refusal_sentence(why), c.sentence);
+        EXPECT_EQ(why.line, 0u);
+    }
+}
+
 // What the fix writes converts to exactly the colours meant, the last carried over to the
 // 256th; the checker finds nothing in it but the note on fewer than 256 colours; and fixing
 // it again changes nothing.
@@ -289,6 +315,11 @@ TEST(FixRules, SmallInputs) {
     std::vector<Colour> forty;
     const std::string forty_on_a_line = hex_line(40, forty);
     std::vector<Colour> ignored;
+    // A data chunk of 13 bytes, so that both it and the RIFF chunk end on a pad byte.
+    std::string odd_riff = riff(0x300, 2, 2, 13) + '\x01' + '\0';
+    odd_riff[4] = 25;
+    std::string explicit_second = riff(0x300, 2, 2, 12);
+    explicit_second[31] = '\x02';  // the second entry's flags
     const RuleCase cases[] = {
         // Lines longer than a line keeps.
         taken("hex colours on a line past the room", forty_on_a_line + ",\r\n#ABCDEF\n", [&] {
@@ -297,6 +328,8 @@ TEST(FixRules, SmallInputs) {
             return all;
         }()),
         refused("a word among them past the room", forty_on_a_line + " word\n", Refusal::not_a_colour_line, 1),
+        refused("a token longer than a line keeps among them", forty_on_a_line + " #" + std::string(300, 'a') + "\n",
+                Refusal::not_a_colour_line, 1),
         refused("two commas among them past the room", forty_on_a_line + ",, #102030\n", Refusal::not_a_colour_line, 1),
         refused("an 8-digit colour among them past the room", hex_line(30, ignored) + ", #10203040\n",
                 Refusal::alpha_place, 1),
@@ -311,20 +344,37 @@ TEST(FixRules, SmallInputs) {
         taken("a mebibyte", a_mebibyte, {{12, 34, 56}}),
         refused("a byte over a mebibyte", a_mebibyte + " ", Refusal::too_large),
         // Header, lines and numbers.
+        refused("a word after the signature", "JASC-PAL x\n0100\n1\n1 2 3\n", Refusal::not_a_colour_line, 1),
+        refused("punctuation on the signature's line", "JASC-PAL 0100, 1\n1 2 3\n", Refusal::not_a_colour_line, 1),
+        refused("GIMP's signature after the JASC-PAL header", signature + "GIMP Palette\n1 2 3\n", Refusal::not_a_colour_line, 4),
+        refused("GIMP's signature after the colours", signature + "1 2 3\nGIMP Palette\n", Refusal::second_palette, 5),
+        refused("Paint.NET's signature after the colours", signature + "1 2 3\n; paint.net Palette File\n",
+                Refusal::second_palette, 5),
         refused("a signature after the version", "JASC-PAL\n0100\nJASC-PAL\n", Refusal::not_a_colour_line, 3),
         refused("three numbers alone before the colours", "JASC-PAL\n0100\n2\n5\n1 2 3\n", Refusal::not_a_colour_line, 4),
         refused("two numbers on a line", signature + "1 2\n", Refusal::not_a_colour_line, 4),
         refused("a number run into a word", signature + "12abc 3 4\n", Refusal::not_a_colour_line, 4),
+        refused("a character past ASCII between numbers", signature + "1 2 \xc3\xa9 3\n", Refusal::non_ascii, 4),
+        refused("a character past ASCII right after a number", signature + "1 2 3\xc3\xa9\n", Refusal::not_a_colour_line, 4),
+        taken("an empty // comment after the numbers", signature + "1 2 3 //\n", {{1, 2, 3}}),
         refused("a control character", signature + "1 2 3\a\n", Refusal::control_character, 4),
         refused("words without a signature", "Colours\n1 2 3\n", Refusal::not_a_palette),
         refused("a fraction in a GIMP palette", "GIMP Palette\n1 2.5 3\n", Refusal::fraction, 2),
         taken("zero padding that reads the same in octal", signature + "007 05 00\n", {{7, 5, 0}}),
         refused("010 beside 0x numbers", signature + "0x10 010 20\n", Refusal::octal_or_decimal, 4),
+        refused("010 beside 0x numbers and a 09", signature + "0x10 010 09\n", Refusal::octal_or_decimal, 4),
+        refused("a word that begins as the signature does", "JASC\n1 2 3\n", Refusal::not_a_palette),
         // Four numbers to a colour.
         refused("four numbers, unsaid", "10 20 30 0\n40 50 60 1\n", Refusal::index_or_alpha, 1),
         taken("four numbers, an alpha said", signature + "# R,G,B,A\n10 20 30 0\n40 50 60 1\n", {{10, 20, 30}, {40, 50, 60}}),
         taken("four numbers, an index said", signature + "// i r g b\n0 10 20 30\n1 40 50 60\n", {{10, 20, 30}, {40, 50, 60}}),
         refused("said after the colours", signature + "0 10 20 30\n# index r g b\n", Refusal::index_or_alpha, 4),
+        taken("an alpha said in words", signature + "# Red Green Blue Alpha\n10 20 30 0\n", {{10, 20, 30}}),
+        taken("an index said as index r g b", signature + "# index r g b\n0 10 20 30\n", {{10, 20, 30}}),
+        refused("columns said in three words", signature + "# r g b\n10 20 30 0\n", Refusal::index_or_alpha, 5),
+        refused("columns said in five words", signature + "# r g b a x\n10 20 30 0\n", Refusal::index_or_alpha, 5),
+        refused("words that begin as the columns' names", signature + "# reds greens blues alphas\n10 20 30 0\n",
+                Refusal::index_or_alpha, 5),
         refused("a comment that says other columns", signature + "# r g b x\n0 10 20 30\n", Refusal::index_or_alpha, 5),
         refused("a first that counts up from 0", "0 10 20 30\n1 40 50 60\n", Refusal::index_or_alpha, 1),
         refused("a first that counts up from 1", "1 10 20 30\n2 40 50 60\n", Refusal::index_or_alpha, 1),
@@ -341,6 +391,7 @@ TEST(FixRules, SmallInputs) {
         refused("an alpha of 00 throughout", "#10203000\n#40506000\n", Refusal::alpha_place, 1),
         taken("commas and blanks between hex colours", "#102030,#405060 ,  #708090\n",
               {{16, 32, 48}, {64, 80, 96}, {112, 128, 144}}),
+        refused("one digit after a '#'", "#102030\n#5\n", Refusal::not_a_colour_line, 2),
         refused("a word after a hex colour and a comma", "#102030\n#405060, #zz\n", Refusal::not_a_colour_line, 2),
         refused("several hex colours in JASC-PAL", signature + "#102030 #405060\n", Refusal::not_a_colour_line, 4),
         // No-break spaces, in UTF-8 and in a wide text; a lone 0xA0 is no UTF-8.
@@ -379,6 +430,10 @@ TEST(FixRules, SmallInputs) {
         taken("a fourth number without it is a name", "GIMP Palette\n1 2 3 255 x\n", {{1, 2, 3}}),
         refused("an alpha over 255", "GIMP Palette\nChannels: RGBA\n1 2 3 256\n", Refusal::value_out_of_range, 3),
         refused("an alpha missing", "GIMP Palette\nChannels: RGBA\n1 2 3\n", Refusal::not_a_colour_line, 3),
+        taken("Channels: without a space", "GIMP Palette\nChannels:RGBA\n1 2 3 4\n", {{1, 2, 3}}),
+        refused("GIMP's signature twice", "GIMP Palette\nGIMP Palette\n1 2 3\n", Refusal::not_a_colour_line, 2),
+        refused("GIMP's signature after one colour", "GIMP Palette\n1 2 3\nGIMP Palette\n4 5 6\n",
+                Refusal::second_palette, 3),
         refused("channels of another kind", "GIMP Palette\nChannels: CMYK\n1 2 3\n", Refusal::not_a_colour_line, 2),
         // CSS.
         taken("percentages as CSS reads them", "rgb(100%, 50%, 0%)\nrgb(1% 49% 99%)\n", {{255, 128, 0}, {3, 125, 252}}),
@@ -442,10 +497,18 @@ TEST(FixRules, SmallInputs) {
         refused("RIFF of another version", riff(0x301, 2, 2, 12), Refusal::bad_riff),
         refused("RIFF data past its chunk", riff(0x300, 3, 2, 12), Refusal::bad_riff),
         refused("RIFF chunk past the file", riff(0x300, 2, 2, 13), Refusal::bad_riff),
+        refused("RIFF of no entries", riff(0x300, 0, 0, 4), Refusal::no_colours),
         taken("RIFF of two entries", riff(0x300, 2, 2, 12), {{0, 0, 0}, {1, 3, 7}}),
+        refused("RIFF whose second entry is explicit", explicit_second, Refusal::explicit_entries),
+        refused("RIFF of an odd size, its pad byte, then another", odd_riff + riff(0x300, 2, 2, 12), Refusal::second_palette),
         refused("a table that declares no colour", table_declaring(0, 0xFFFF), Refusal::bad_table_count),
         refused("a transparent entry past the count", table_declaring(2, 2), Refusal::bad_table_count),
         taken("a table of one colour", table_declaring(1, 0xFFFF), {{16, 0, 0}}),
+        taken("a table that declares 256 colours", table_declaring(256, 0xFFFF), [] {
+            std::vector<Colour> all(256, Colour{0, 0, 0});
+            all[0] = {16, 0, 0};
+            return all;
+        }()),
         refused("a table of printable bytes is text", of_size("", 768, 'q'), Refusal::not_a_palette),
     };
     for (const RuleCase& c : cases) {
@@ -458,6 +521,32 @@ TEST(FixRules, SmallInputs) {
             EXPECT_EQ(why.reason, c.reason) << refusal_sentence(why);
             EXPECT_EQ(why.line, c.line);
         }
+    }
+}
+
+// What the fix says of inputs too small to be worth a fixture, as the fixtures' table says it:
+// "fixed: SENTENCE", or "refused: LINE: SENTENCE".
+TEST(FixRules, WhatItSaysOfSmallInputs) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"FF102030\n;\nFF405060\n", "fixed: 2 colours of a Paint.NET palette"},
+        {"JASC-PAL\n0100\n1\n#\n//\n;\n1 2 3\n", "fixed: 1 colour of a JASC-PAL palette"},
+        {"#102030\n;\n#405060\n", "fixed: 2 colours of a list of hex colours"},
+        {"#102030 #405060 #708090\n; paint.net Palette File\n",
+         "refused: 2: a second palette follows the first, so which one is meant is not known"},
+        {"FF102030\n; paint.net Palette File\nFF405060\n",
+         "refused: 2: a second palette follows the first, so which one is meant is not known"},
+        {"JASC-PAL\n0100\n2\n1 2 3 #\n4 5 6 //\n", "fixed: 2 colours of a JASC-PAL palette"},
+        {"GIMP Palette\n#\n1 2 3\n", "fixed: 1 colour of a GIMP palette"},
+        {"JASC-PAL\n0100\n1\n05 1 2\n", "fixed: 1 colour of a JASC-PAL palette; its zero-padded numbers are read as decimal"},
+        {"GIMP Palette\nChannels: RGBA\n1 2 3 256\n", "refused: 3: 256 is outside 0 to 255, so the colour meant is not known"},
+        {"FF102030\n405060\n", "refused: 2: a colour of 6 digits after colours of 8, so how to read them is not known"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        const std::string said = read_meant(bytes, meant)
+                                     ? "fixed: " + fix_sentence(meant)
+                                     : "refused: " + std::to_string(why.line) + ": " + refusal_sentence(why);
+        EXPECT_EQ(said, expected);
     }
 }
 
@@ -486,9 +575,11 @@ TEST(FixRules, TableBitsAsTheUserSays) {
     ASSERT_EQ(eight.plan, FixPlan::fixed);
     EXPECT_EQ(colours_of(eight.meant)[1], (Colour{0, 0, 42}));
 
-    std::string bright = vga;
-    bright[767] = 64;
-    EXPECT_EQ(fix_with(bright, TableBits::unknown).plan, FixPlan::fixed) << "a value above 63 is 8 bits";
+    for (const std::size_t at : {765u, 766u, 767u}) {
+        std::string bright = vga;
+        bright[at] = 64;
+        EXPECT_EQ(fix_with(bright, TableBits::unknown).plan, FixPlan::fixed) << "a value above 63 is 8 bits: " << at;
+    }
     for (unsigned v = 0; v <= 63; ++v) {
         EXPECT_EQ(scaled_from_six_bits(static_cast<unsigned char>(v)), static_cast<unsigned char>((v * 255 + 31) / 63));
     }

@@ -1,5 +1,7 @@
 #include "line_numbers.h"
 
+#include <algorithm>
+
 namespace {
 
 // Punctuation that people put between the numbers of a colour. A sign, a point, a percent
@@ -30,9 +32,9 @@ bool is_separator(unsigned char c) {
 
 long long read_hexadecimal(const Line& line, std::size_t& at, std::size_t& digits) {
     long long value = 0;
-    for (; at < line.length && digit_value<16>(line.text[at]) < 16; ++at, ++digits) {
+    for (; digit_value<16>(line.text[at]) < 16; ++at, ++digits) {
         value = value * 16 + digit_value<16>(line.text[at]);
-        value = value > kMostValue ? kMostValue : value;
+        value = std::min(value, kMostValue);
     }
     return value;
 }
@@ -40,20 +42,17 @@ long long read_hexadecimal(const Line& line, std::size_t& at, std::size_t& digit
 // The value of the decimal digits at `at` read as octal, or -1 where one is 8 or 9.
 long long as_octal(const Line& line, std::size_t at) {
     long long value = 0;
-    for (; at < line.length && is_digit(line.text[at]); ++at) {
+    for (; is_digit(line.text[at]); ++at) {
         if (line.text[at] > '7') {
             return -1;
         }
         value = value * 8 + (line.text[at] - '0');
-        value = value > kMostValue ? kMostValue : value;
+        value = std::min(value, kMostValue);
     }
     return value;
 }
 
 NumbersTrouble trouble_after_number(const Line& line, std::size_t at) {
-    if (at >= line.length) {
-        return NumbersTrouble::none;
-    }
     const unsigned char c = line.text[at];
     if (c == '.') {
         return NumbersTrouble::fraction;
@@ -78,7 +77,7 @@ struct Number {
 void keep(LineNumbers& out, const Number& number) {
     if (out.count < kKeptNumbers) {
         out.value[out.count] = number.value;
-        out.digits[out.count] = static_cast<unsigned char>(number.digits < 255 ? number.digits : 255);
+        out.digits[out.count] = static_cast<std::uint16_t>(number.digits);
         out.padded[out.count] = number.padded;
         out.octal[out.count] = number.octal;
     }
@@ -86,7 +85,7 @@ void keep(LineNumbers& out, const Number& number) {
 }
 
 bool starts_hexadecimal(const Line& line, std::size_t at) {
-    return line.text[at] == '0' && at + 2 < line.length && (line.text[at + 1] | 0x20) == 'x' &&
+    return line.text[at] == '0' && (line.text[at + 1] | 0x20) == 'x' &&
            digit_value<16>(line.text[at + 2]) < 16;
 }
 
@@ -113,7 +112,7 @@ bool read_number(const Line& line, std::size_t& at, LineNumbers& out) {
 // where the byte at `at` is none of them.
 bool stops_numbers(const Line& line, std::size_t at, LineNumbers& out) {
     const unsigned char c = line.text[at];
-    const unsigned char next = at + 1 < line.length ? line.text[at + 1] : 0;
+    const unsigned char next = line.text[at + 1];
     if (c == '#' || (c == '/' && next == '/')) {
         out.tail = NumbersTail::comment;
         out.tail_at = at + (c == '#' ? 1 : 2);
@@ -138,9 +137,9 @@ bool stops_numbers(const Line& line, std::size_t at, LineNumbers& out) {
 
 long long read_decimal(const Line& line, std::size_t& at) {
     long long value = 0;
-    for (; at < line.length && is_digit(line.text[at]); ++at) {
+    for (; is_digit(line.text[at]); ++at) {
         value = value * 10 + (line.text[at] - '0');
-        value = value > kMostValue ? kMostValue : value;
+        value = std::min(value, kMostValue);
     }
     return value;
 }

@@ -20,7 +20,7 @@ enum class NumbersTail : unsigned char { end, name, comment };
 struct LineNumbers {
     int count = 0;  // read, of which the first kKeptNumbers are kept
     long long value[kKeptNumbers] = {};
-    unsigned char digits[kKeptNumbers] = {};  // written, without a 0x
+    std::uint16_t digits[kKeptNumbers] = {};  // written, without a 0x: at most a line's room
     // A decimal number written with a 0 before more digits, and its value read as octal, or
     // -1 where an 8 or a 9 rules octal out.
     bool padded[kKeptNumbers] = {};

@@ -51,7 +51,7 @@ bool settle_table_bits(const FixChoices& choices, MeantColours& meant, Refused& 
     }
     switch (choices.table_bits) {
     case TableBits::unknown:
-        why = Refused{Refusal::six_or_eight_bits, meant.source, 0, 0, 0};
+        why = Refused{Refusal::six_or_eight_bits, meant.source};
         return false;
     case TableBits::eight:
         return true;

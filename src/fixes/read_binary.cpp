@@ -101,12 +101,12 @@ bool read_riff_colours(const FileView& view, MeantColours& out, Refused& why) {
         return refuse(why, ColourSource::riff, Refusal::other_format, 0);
     }
     const std::uint32_t riff_size = little_endian_32(bytes + 4);
-    if (riff_size < 4 || riff_size > size - 8) {
+    if (riff_size > size - 8) {
         return refuse(why, ColourSource::riff, Refusal::bad_riff, 0);
     }
     const std::size_t end = 8 + static_cast<std::size_t>(riff_size);
     bool found = false;
-    for (std::size_t at = 12; !found && end - at >= 8;) {
+    for (std::size_t at = 12; !found && at + 8 <= end;) {
         const std::uint32_t chunk_size = little_endian_32(bytes + at + 4);
         if (chunk_size > end - at - 8) {
             return refuse(why, ColourSource::riff, Refusal::bad_riff, 0);
@@ -119,16 +119,13 @@ bool read_riff_colours(const FileView& view, MeantColours& out, Refused& why) {
         }
         // Chunks are padded to an even size.
         at += 8 + static_cast<std::size_t>(chunk_size) + (chunk_size & 1u);
-        if (at > end) {
-            break;
-        }
     }
     if (!found) {
         return refuse(why, ColourSource::riff, Refusal::bad_riff, 0);
     }
     // The RIFF chunk itself may be padded to an even size too.
     std::size_t after = end + (riff_size & 1u);
-    if (after < size && size - after >= 4 && holds_at(bytes, size, after, "RIFF")) {
+    if (holds_at(bytes, size, after, "RIFF")) {
         return refuse(why, ColourSource::riff, Refusal::second_palette, 0);
     }
     for (; after < size; ++after) {

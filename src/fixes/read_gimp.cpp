@@ -29,7 +29,7 @@ bool read_colour(TextReading& text, std::size_t at, bool alpha) {
         if (at == line.length) {
             return refuse(text, line.cut ? Refusal::line_too_long : Refusal::not_a_colour_line);
         }
-        const bool negative = line.text[at] == '-' && at + 1 < line.length && is_digit(line.text[at + 1]);
+        const bool negative = line.text[at] == '-' && is_digit(line.text[at + 1]);
         at += negative ? 1 : 0;
         if (!is_digit(line.text[at])) {
             return refuse_after_number(text, line.text[at]);

@@ -9,7 +9,7 @@ namespace {
 // 0 otherwise.
 std::size_t hex_digits_to_the_end(const Line& line, std::size_t at) {
     std::size_t end = at;
-    while (end < line.length && digit_value<16>(line.text[end]) < 16) {
+    while (digit_value<16>(line.text[end]) < 16) {
         ++end;
     }
     return rest_is_blank(line, end) ? end - at : 0;
@@ -84,7 +84,7 @@ bool read_written_colours(HexList& list) {
             return false;
         }
         at = skip_spaces(line, at + hex_colour_at(line, at));
-        if (at < line.length && line.text[at] == ',') {
+        if (line.text[at] == ',') {
             at = skip_spaces(line, at + 1);
         }
     }
@@ -96,8 +96,7 @@ bool read_written_colours(HexList& list) {
 // its own, separated by blanks and at most one comma.
 bool read_long_colour_line(HexList& list, TextLines from) {
     Line colour{};
-    bool any = false;    // a colour read on the line
-    bool comma = false;  // a comma since the last colour
+    bool comma = false;  // a comma since the last colour, which the line's first '#' starts
     unsigned char c = 0;
     for (;;) {
         const LineRead read = next_text_character(from, c);
@@ -118,14 +117,13 @@ bool read_long_colour_line(HexList& list, TextLines from) {
                 return false;
             }
             colour.length = 0;
-            any = true;
             comma = false;
         }
         if (end) {
             return true;
         }
         if (c == ',') {
-            if (comma || !any) {
+            if (comma) {
                 return not_a_colour_line(list.text);
             }
             comma = true;
@@ -150,15 +148,12 @@ bool read_hex_list_line(HexList& list, const TextLines& line_start) {
         // A colour that something other than colours follows, or digits of no colour's count.
         const std::size_t length = hex_colour_at(line, at);
         const std::size_t after = skip_spaces(line, at + length);
-        if ((length > 0 && after < line.length && (line.text[after] == ',' || line.text[after] == '#')) ||
+        if ((length != 0 && (line.text[after] == ',' || line.text[after] == '#')) ||
             hex_digits_to_the_end(line, at + 1) > 0) {
             text.claimed = true;
             return not_a_colour_line(text);
         }
         // A '#' before anything else starts a comment.
-        if (text.claimed && is_signature_line(line, at)) {
-            return refuse(text, Refusal::second_palette);
-        }
         note_comment(text, at + 1);
         return true;
     }
@@ -169,7 +164,7 @@ bool read_hex_list_line(HexList& list, const TextLines& line_start) {
         note_comment(text, at + (c == ';' ? 1 : 2));
         return true;
     }
-    if (c == '0' && at + 1 < line.length && (line.text[at + 1] | 0x20) == 'x') {
+    if (c == '0' && (line.text[at + 1] | 0x20) == 'x') {
         digits_at = at + 2;
     }
     if (hex_digits_to_the_end(line, digits_at) != 6) {

@@ -79,7 +79,7 @@ bool read_signature(JascReading& r, std::size_t at) {
     const Line& line = r.text.line;
     std::size_t after = 0;
     is_jasc_signature(line, at, after);
-    r.regular = line_starts_with(line, at, "JASC-PAL") && after == at + 8 && rest_is_blank(line, after);
+    r.regular = line_starts_with(line, at, "JASC-PAL") && rest_is_blank(line, after);
     LineNumbers numbers;
     read_line_numbers(line, after, numbers);
     if (numbers.trouble != NumbersTrouble::none || numbers.tail != NumbersTail::end || numbers.punctuation) {
@@ -96,7 +96,7 @@ void note_decimal_forms(JascReading& r, const LineNumbers& numbers) {
             continue;
         }
         r.text.out.add(Change::zero_padding);
-        if (numbers.octal[i] < 0) {
+        if (numbers.octal[i] == -1) {
             r.eight_or_nine_padded = true;
         } else if (numbers.octal[i] != numbers.value[i] && r.doubtful_line == 0) {
             r.doubtful_line = r.text.lines.line;
@@ -114,7 +114,7 @@ bool read_colour(JascReading& r, const LineNumbers& numbers) {
     } else if (numbers.count != r.per_colour) {
         return refuse(text, Refusal::mixed_lines, numbers.count, r.per_colour);
     }
-    if (numbers.count == 4 && (numbers.value[3] < 0 || numbers.value[3] > 255)) {
+    if (numbers.count == 4 && numbers.value[3] > 255) {
         return refuse(text, Refusal::value_out_of_range, numbers.value[3]);
     }
     const int entry = text.out.count;
@@ -153,26 +153,27 @@ FourNumbers columns_named(const Line& line, std::size_t from) {
     static constexpr const char* kAlphaLast[][4] = {{"r", "g", "b", "a"}, {"red", "green", "blue", "alpha"}};
     static constexpr const char* kIndexFirst[][4] = {
         {"index", "r", "g", "b"}, {"i", "r", "g", "b"}, {"index", "red", "green", "blue"}};
-    char words[5][8] = {};
+    std::size_t starts[4] = {};
+    std::size_t lengths[4] = {};
     int count = 0;
     for (std::size_t at = from; at < line.length;) {
         if (!is_letter(line.text[at])) {
             ++at;
             continue;
         }
-        std::size_t length = 0;
-        for (; at < line.length && is_letter(line.text[at]); ++at, ++length) {
-            if (count < 5 && length + 1 < sizeof words[0]) {
-                words[count][length] = static_cast<char>(folded(line.text[at]));
-            }
+        const std::size_t start = at;
+        while (is_letter(line.text[at])) {
+            ++at;
         }
-        if (++count > 4 || length + 1 >= sizeof words[0]) {
-            return FourNumbers::unsaid;
+        if (count < 4) {
+            starts[count] = start;
+            lengths[count] = at - start;
         }
+        ++count;
     }
     const auto named = [&](const char* const(&names)[4]) {
         for (int i = 0; i < 4; ++i) {
-            if (std::strcmp(words[i], names[i]) != 0) {
+            if (lengths[i] != std::strlen(names[i]) || !line_starts_with(line, starts[i], names[i], true)) {
                 return false;
             }
         }
@@ -229,10 +230,7 @@ bool read_numbers(JascReading& r, std::size_t at) {
     TextReading& text = r.text;
     LineNumbers numbers;
     read_line_numbers(text.line, at, numbers);
-    const bool about_numbers = numbers.count > 0 || numbers.trouble == NumbersTrouble::fraction ||
-                               numbers.trouble == NumbersTrouble::percentage ||
-                               numbers.trouble == NumbersTrouble::negative;
-    text.claimed = text.claimed || about_numbers;
+    text.claimed = text.claimed || numbers.count > 0;
     if (numbers.trouble != NumbersTrouble::none) {
         return refuse_numbers(text, numbers);
     }

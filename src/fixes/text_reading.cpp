@@ -95,7 +95,7 @@ bool is_jasc_signature(const Line& line, std::size_t from, std::size_t& after) {
         return false;
     }
     std::size_t at = from + 4;
-    if (at < line.length && (line.text[at] == '-' || line.text[at] == '_' || line.text[at] == ' ')) {
+    if (line.text[at] == '-' || line.text[at] == '_' || line.text[at] == ' ') {
         ++at;
     }
     if (!line_starts_with(line, at, "pal", true)) {
@@ -126,7 +126,7 @@ void hex_bytes(const unsigned char* digits, std::size_t count, unsigned (&bytes)
 }
 
 bool add_colour_with_alpha(TextReading& reading, AlphaPlaces& alphas, const unsigned (&bytes)[4]) {
-    if (!add_colour(reading, {0, 0, 0})) {
+    if (!add_colour(reading, {bytes[0], bytes[1], bytes[2]})) {
         return false;
     }
     const int entry = reading.out.count - 1;
@@ -154,11 +154,14 @@ bool place_alphas(TextReading& reading, const AlphaPlaces& alphas) {
     if (first_ff == last_ff) {
         return refuse(reading.why, reading.source, Refusal::alpha_place, alphas.first_line);
     }
-    const int from = last_ff ? 0 : 1;
-    out.add(last_ff ? Change::trailing_alpha : Change::leading_alpha);
+    if (last_ff) {
+        out.add(Change::trailing_alpha);
+        return true;
+    }
+    out.add(Change::leading_alpha);
     for (int i = 0; i < out.count; ++i) {
         for (int c = 0; alphas.with_alpha[i] && c < 3; ++c) {
-            out.rgb[i][c] = alphas.written[i][from + c];
+            out.rgb[i][c] = alphas.written[i][1 + c];
         }
     }
     return true;

@@ -55,7 +55,8 @@ struct AlphaPlaces {
     std::uint32_t first_line = 0;
 };
 
-// Adds a colour of four bytes as written, whose alpha's end is decided by place_alphas.
+// Adds a colour of four bytes as written, read as #RRGGBBAA until place_alphas decides which
+// end its alpha is at.
 bool add_colour_with_alpha(TextReading& reading, AlphaPlaces& alphas, const unsigned (&bytes)[4]);
 
 // After the last colour: each one with an alpha read from its place, or the refusal.
