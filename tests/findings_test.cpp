@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,40 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
             const RiffPalette& palette = run.conversion.palette;
             EXPECT_EQ(std::vector<unsigned char>(palette.bytes, palette.bytes + palette.length), converted);
         }
+    }
+}
+
+// Whatever the room, a sentence and the summary are the start of the whole, ended by a zero,
+// and nothing is written past the room: the page's module hands them over in a buffer of its own.
+void expect_cut_short(const std::string& whole, const std::function<std::size_t(char*, std::size_t)>& write) {
+    for (std::size_t room = 0; room <= whole.size() + 1 && !::testing::Test::HasFailure(); ++room) {
+        SCOPED_TRACE("in room for " + std::to_string(room));
+        std::string out(room + 4, 'x');
+        const std::size_t fits = room == 0 ? 0 : std::min(whole.size(), room - 1);
+        EXPECT_EQ(write(out.data(), room), fits);
+        EXPECT_EQ(out.substr(0, fits), whole.substr(0, fits));
+        if (room > 0) {
+            EXPECT_EQ(out[fits], '\0');
+        }
+        EXPECT_EQ(out.substr(room), "xxxx") << "written past the room";
+    }
+}
+
+TEST(FindingsSentences, CutShortToAnyRoom) {
+    for (const auto& c : table()) {
+        SCOPED_TRACE(c.file);
+        const FileCheck& check = test_support::check_of(read_file(kFixtures / c.file).value());
+        const Findings& found = check.findings;
+        for (int i = 0; i < found.count; ++i) {
+            for (const FixAdvice advice : {FixAdvice::by_hand, FixAdvice::checker_fix, FixAdvice::page_fix}) {
+                char whole[kSentenceRoom];
+                const std::size_t length = write_sentence(found.items[i], whole, sizeof whole, advice);
+                expect_cut_short(std::string(whole, length), [&](char* out, std::size_t room) {
+                    return write_sentence(found.items[i], out, room, advice);
+                });
+            }
+        }
+        expect_cut_short(summary_of(found), [&](char* out, std::size_t room) { return write_summary(found, out, room); });
     }
 }
 
