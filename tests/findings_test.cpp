@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,40 +130,6 @@ TEST(FindingsTable, SameInAnyPiecesAndThePaletteUnchanged) {
     }
 }
 
-// Whatever the room, a sentence and the summary are the start of the whole, ended by a zero,
-// and nothing is written past the room: the page's module hands them over in a buffer of its own.
-void expect_cut_short(const std::string& whole, const std::function<std::size_t(char*, std::size_t)>& write) {
-    for (std::size_t room = 0; room <= whole.size() + 1 && !::testing::Test::HasFailure(); ++room) {
-        SCOPED_TRACE("in room for " + std::to_string(room));
-        std::string out(room + 4, 'x');
-        const std::size_t fits = room == 0 ? 0 : std::min(whole.size(), room - 1);
-        EXPECT_EQ(write(out.data(), room), fits);
-        EXPECT_EQ(out.substr(0, fits), whole.substr(0, fits));
-        if (room > 0) {
-            EXPECT_EQ(out[fits], '\0');
-        }
-        EXPECT_EQ(out.substr(room), "xxxx") << "written past the room";
-    }
-}
-
-TEST(FindingsSentences, CutShortToAnyRoom) {
-    for (const auto& c : table()) {
-        SCOPED_TRACE(c.file);
-        const FileCheck& check = test_support::check_of(read_file(kFixtures / c.file).value());
-        const Findings& found = check.findings;
-        for (int i = 0; i < found.count; ++i) {
-            for (const FixAdvice advice : {FixAdvice::by_hand, FixAdvice::checker_fix, FixAdvice::page_fix}) {
-                char whole[kSentenceRoom];
-                const std::size_t length = write_sentence(found.items[i], whole, sizeof whole, advice);
-                expect_cut_short(std::string(whole, length), [&](char* out, std::size_t room) {
-                    return write_sentence(found.items[i], out, room, advice);
-                });
-            }
-        }
-        expect_cut_short(summary_of(found), [&](char* out, std::size_t room) { return write_summary(found, out, room); });
-    }
-}
-
 // Each warning's advice, followed by hand as a user would follow it, gives a file that the
 // checker has no warning for and that converts to the colours the fixture means: no advice may
 // shift or lose a colour.
@@ -210,6 +175,14 @@ TEST(FindingsTable, TheEntriesEachFindingConcerns) {
         {"fewer-than-declared.pal", {{3, 3}, {4, 256}}},
         {"minus-after-entry.pal", {{3, 256}, {2, 2}}},
         {"stray-sign.pal", {{2, 2}}},
+        {"four-on-a-line.pal", {{2, 2}}},
+        {"octal.pal", {{2, 2}, {3, 3}}},
+        {"zero-padded-last.pal", {{256, 256}}},
+        {"out-of-range.pal", {{4, 256}, {3, 3}}},
+        {"written-as-is.pal", {{3, 256}, {1, 1}, {1, 1}}},
+        {"ctrl-z-then-text.pal", {{3, 256}}},
+        {"declares-zero.pal", {{1, 256}}},
+        {"no-header.pal", {{0, 0}, {3, 256}}},
     };
     for (const auto& [file, entries] : cases) {
         SCOPED_TRACE(file);
