@@ -32,11 +32,11 @@ long long written(const NumberNote& number) {
     return number.written;
 }
 
-// How far the byte written is from the value meant, taken as the nearest of 0 to 255.
+// How far the byte written is from the value meant, taken as the nearest of 0 to 255: 0 for a
+// negative number, 255 for any other.
 long long harm_of(const NumberNote& number) {
-    const long long meant = number.negative ? 0 : 255;
     const long long byte = written(number);
-    return byte > meant ? byte - meant : meant - byte;
+    return number.negative ? byte : 255 - byte;
 }
 
 bool out_of_range(const NumberNote& number) {

@@ -58,7 +58,7 @@ int numbers_in_header(const ReadingRecord& record) {
 // there, and what follows may be padding of any kind.
 std::uint64_t text_until(const ReadingFacts& reading) {
     const ReadingRecord& record = reading.record;
-    std::uint64_t until = reading.view.size < kHeadBytes ? reading.view.size : kHeadBytes;
+    std::uint64_t until = std::min(reading.view.size, kHeadBytes);
     if (record.text_ended && record.ended_at_end_of_text) {
         until = std::min(until, record.ended_at.offset);
     }
@@ -72,7 +72,7 @@ std::uint64_t text_until(const ReadingFacts& reading) {
 
 // A JASC-PAL line below the first, among the file's first bytes.
 bool signature_below(const FileView& view) {
-    const std::size_t head = view.size < kHeadBytes ? view.size : kHeadBytes;
+    const std::size_t head = std::min(view.size, kHeadBytes);
     for (std::size_t i = 1; i < head; ++i) {
         const unsigned char before = view.bytes[i - 1];
         if ((before == '\n' || before == '\r') && holds_at(view.bytes, head, i, kJascSignature)) {
