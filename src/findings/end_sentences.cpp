@@ -212,7 +212,8 @@ bool write_end_sentence(Sentence& s, const Finding& f) {
         return true;
     case FindingKind::fewer_entries_than_declared:
         if (f.value == 0) {
-            s.add("the header declares %lld colours but none follows, so every entry is black", f.count);
+            s.add("the header declares %lld colour%s but none follows, so every entry is black", f.count,
+                  f.count == 1 ? "" : "s");
         } else if (f.value == kPaletteEntries - 1) {
             s.add("the header declares %lld colours but the file ends after entry 255, so entry 256 repeats entry 255",
                   f.count);

@@ -59,7 +59,7 @@ int numbers_in_header(const ReadingRecord& record) {
 std::uint64_t text_until(const ReadingFacts& reading) {
     const ReadingRecord& record = reading.record;
     std::uint64_t until = std::min(reading.view.size, kHeadBytes);
-    if (record.text_ended && record.ended_at_end_of_text) {
+    if (record.ended_at_end_of_text) {
         until = std::min(until, record.ended_at.offset);
     }
     const EntryNote& completing = record.entries[reading.complete_at - 1];
