@@ -3,6 +3,7 @@
 #include "findings.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/text_bytes.h"
 #include "judging.h"
@@ -185,7 +186,7 @@ void list_findings(const FileView& view, Findings& findings) {
         judge_end(reading, add);
     }
     std::sort(findings.items, findings.items + findings.count, [](const Finding& a, const Finding& b) {
-        return a.at.offset != b.at.offset ? a.at.offset < b.at.offset : a.kind < b.kind;
+        return std::tie(a.at.offset, a.kind) < std::tie(b.at.offset, b.kind);
     });
 }
 
