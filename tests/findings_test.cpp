@@ -175,6 +175,14 @@ TEST(FindingsTable, TheEntriesEachFindingConcerns) {
         {"fewer-than-declared.pal", {{3, 3}, {4, 256}}},
         {"minus-after-entry.pal", {{3, 256}, {2, 2}}},
         {"stray-sign.pal", {{2, 2}}},
+        {"four-on-a-line.pal", {{2, 2}}},
+        {"octal.pal", {{2, 2}, {3, 3}}},
+        {"zero-padded-last.pal", {{256, 256}}},
+        {"out-of-range.pal", {{4, 256}, {3, 3}}},
+        {"written-as-is.pal", {{3, 256}, {1, 1}, {1, 1}}},
+        {"ctrl-z-then-text.pal", {{3, 256}}},
+        {"declares-zero.pal", {{1, 256}}},
+        {"no-header.pal", {{0, 0}, {3, 256}}},
     };
     for (const auto& [file, entries] : cases) {
         SCOPED_TRACE(file);

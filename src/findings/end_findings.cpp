@@ -186,7 +186,8 @@ void judge_end(const ReadingFacts& reading, Adding& add) {
                                entries[declared].numbers[0].text.at, declared + 1, complete);
         finding.count = declared;
     }
-    if (complete > 0 && !partial && (declared <= 0 || complete >= declared)) {
+    // A count of 0, or none (-1), is met by any colours.
+    if (complete > 0 && !partial && complete >= declared) {
         Finding& finding = add(FindingKind::fewer_than_256_colours, Severity::note,
                                declared > 0 ? record.tokens[2].at : stop, complete + 1, kPaletteEntries);
         finding.count = complete;

@@ -120,14 +120,14 @@ void held(Sentence& s, const Finding& f) {
     }
 }
 
-// Padding that old systems left after a text: NUL or 0x1A bytes, and nothing else.
+// Padding that old systems left after a text: NUL or 0x1A bytes, and nothing else. The text
+// after a palette is never empty: it starts at a byte that is no white space.
 const char* padding(const TextNote& token) {
-    const std::size_t size = kept(token);
-    const unsigned char first = size > 0 ? token.first[0] : 1;
+    const unsigned char first = token.first[0];
     if (first != 0 && first != 0x1A) {
         return nullptr;
     }
-    for (std::size_t i = 1; i < size; ++i) {
+    for (std::size_t i = 1; i < kept(token); ++i) {
         if (token.first[i] != first) {
             return nullptr;
         }
@@ -137,7 +137,7 @@ const char* padding(const TextNote& token) {
 
 // Where the text that follows begins, or that it is padding.
 void where_it_begins(Sentence& s, const Finding& f, const char* bytes) {
-    const unsigned char first = kept(f.quoted) > 0 ? f.quoted.first[0] : 0;
+    const unsigned char first = f.quoted.first[0];
     if (bytes != nullptr) {
         if (f.value == 1) {
             s.add(", %s,", bytes);
@@ -212,7 +212,8 @@ bool write_end_sentence(Sentence& s, const Finding& f) {
         return true;
     case FindingKind::fewer_entries_than_declared:
         if (f.value == 0) {
-            s.add("the header declares %lld colours but none follows, so every entry is black", f.count);
+            s.add("the header declares %lld colour%s but none follows, so every entry is black", f.count,
+                  f.count == 1 ? "" : "s");
         } else if (f.value == kPaletteEntries - 1) {
             s.add("the header declares %lld colours but the file ends after entry 255, so entry 256 repeats entry 255",
                   f.count);

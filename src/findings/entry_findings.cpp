@@ -7,13 +7,14 @@ namespace {
 
 // A number of the entries: entries[entry].numbers[component].
 struct NumberAt {
-    int entry = -1;
-    int component = 0;
+    int entry;
+    int component;
 };
 
-// The most harmful number of one sort, and how many there are.
+// The most harmful number of one sort, and how many there are. No harm is below 0, so the first
+// number seen sets `at`.
 struct Worst {
-    NumberAt at;
+    NumberAt at{};
     long long harm = -1;
     long long count = 0;
 
@@ -31,18 +32,18 @@ long long written(const NumberNote& number) {
     return number.written;
 }
 
-// How far the byte written is from the value meant, taken as the nearest of 0 to 255.
+// How far the byte written is from the value meant, taken as the nearest of 0 to 255: 0 for a
+// negative number, 255 for any other.
 long long harm_of(const NumberNote& number) {
-    const long long meant = number.negative ? 0 : 255;
     const long long byte = written(number);
-    return byte > meant ? byte - meant : meant - byte;
+    return number.negative ? byte : 255 - byte;
 }
 
 bool out_of_range(const NumberNote& number) {
     return number.magnitude > (number.negative ? 0u : 255u);
 }
 
-// The numbers of the file, one after the other.
+// The number before, in the file's order.
 const NumberNote* number_before(const ReadingRecord& record, int entry, int component) {
     if (component > 0) {
         return &record.entries[entry].numbers[component - 1];
@@ -50,12 +51,13 @@ const NumberNote* number_before(const ReadingRecord& record, int entry, int comp
     return entry > 0 && record.entries[entry - 1].result == 3 ? &record.entries[entry - 1].numbers[2] : nullptr;
 }
 
-const NumberNote* number_after(const ReadingRecord& record, int entry, int component) {
-    if (component < 2 && record.entries[entry].result > component + 1) {
+// The number after one cut at an 8 or 9: that digit starts it, so it is always read, unless the
+// cut one was the 256th entry's last.
+const NumberNote* number_after_cut(const ReadingRecord& record, int entry, int component) {
+    if (component < 2) {
         return &record.entries[entry].numbers[component + 1];
     }
-    return entry + 1 < kPaletteEntries && record.entries[entry + 1].result > 0 ? &record.entries[entry + 1].numbers[0]
-                                                                               : nullptr;
+    return entry + 1 < kPaletteEntries ? &record.entries[entry + 1].numbers[0] : nullptr;
 }
 
 // How many numbers stand on `line`.
@@ -87,7 +89,7 @@ void find_shift(ReadingFacts& reading, Adding& add) {
                 Finding& finding = add(FindingKind::zero_padded_eight_or_nine, Severity::warning, entry.numbers[j].text.at,
                                        i + 1, i + 1);
                 finding.quoted = entry.numbers[j].text;
-                if (const NumberNote* after = number_after(record, i, j)) {
+                if (const NumberNote* after = number_after_cut(record, i, j)) {
                     finding.beside = after->text;
                 } else if (record.following.at.offset == entry.numbers[j].text.at.offset + entry.numbers[j].text.length) {
                     // The palette's last number: what it was cut from is never read, and nothing shifts.

@@ -1,5 +1,7 @@
 // The findings of a file that is no JASC-PAL text palette: the kind the view decided, or text
 // that holds a byte no text holds.
+#include <algorithm>
+
 #include "judging.h"
 
 namespace {
@@ -104,7 +106,7 @@ bool other_kind_of_file(const ReadingFacts& reading, std::uint64_t text_until, F
     // The first byte among the head's that no text holds, where the palette's text is not over
     // by then. NUL bytes after the text, with nothing after them but more padding, are padding,
     // as old systems left it.
-    const std::size_t head = view.size < kHeadBytes ? view.size : kHeadBytes;
+    const std::size_t head = std::min(view.size, kHeadBytes);
     std::size_t control = head;
     std::size_t last_text = head;
     for (std::size_t i = 0; i < head; ++i) {
@@ -116,12 +118,14 @@ bool other_kind_of_file(const ReadingFacts& reading, std::uint64_t text_until, F
             last_text = i;
         }
     }
-    const bool padding = control < head && view.bytes[control] == 0 && last_text < control;
-    if (control < text_until && !padding) {
-        finding.kind = FindingKind::not_text;
-        finding.value = static_cast<long long>(control);
-        finding.byte = view.bytes[control];
-        return true;
+    if (control < text_until) {
+        const bool padding = view.bytes[control] == 0 && last_text < control;
+        if (!padding) {
+            finding.kind = FindingKind::not_text;
+            finding.value = static_cast<long long>(control);
+            finding.byte = view.bytes[control];
+            return true;
+        }
     }
     return finding_of_kind(view.kind, finding.kind);
 }

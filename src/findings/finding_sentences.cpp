@@ -2,6 +2,8 @@
 // place for the checker and the page alike: what happened to the colours, then what to do. The
 // sentences of the end of the reading are in end_sentences.cpp.
 
+#include <string_view>
+
 #include "sentences.h"
 
 namespace {
@@ -230,12 +232,8 @@ std::size_t write_sentence(const Finding& f, char* out, std::size_t room, FixAdv
     if (advice == FixAdvice::by_hand || f.severity == Severity::note || room == 0) {
         return length;
     }
-    std::size_t cut = length;
-    for (std::size_t i = 0; i + 1 < length; ++i) {
-        if (out[i] == ';' && out[i + 1] == ' ') {
-            cut = i;
-        }
-    }
+    const std::size_t advice_at = std::string_view(out, length).rfind("; ");
+    const std::size_t cut = advice_at == std::string_view::npos ? length : advice_at;
     out[cut] = '\0';
     Sentence s{out, room, cut};
     s.add(advice == FixAdvice::checker_fix ? "; huebridge-check --fix writes the colours it means as a JASC-PAL palette"

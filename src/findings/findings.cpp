@@ -3,6 +3,7 @@
 #include "findings.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/text_bytes.h"
 #include "judging.h"
@@ -58,8 +59,8 @@ int numbers_in_header(const ReadingRecord& record) {
 // there, and what follows may be padding of any kind.
 std::uint64_t text_until(const ReadingFacts& reading) {
     const ReadingRecord& record = reading.record;
-    std::uint64_t until = reading.view.size < kHeadBytes ? reading.view.size : kHeadBytes;
-    if (record.text_ended && record.ended_at_end_of_text) {
+    std::uint64_t until = std::min(reading.view.size, kHeadBytes);
+    if (record.ended_at_end_of_text) {
         until = std::min(until, record.ended_at.offset);
     }
     const EntryNote& completing = record.entries[reading.complete_at - 1];
@@ -72,7 +73,7 @@ std::uint64_t text_until(const ReadingFacts& reading) {
 
 // A JASC-PAL line below the first, among the file's first bytes.
 bool signature_below(const FileView& view) {
-    const std::size_t head = view.size < kHeadBytes ? view.size : kHeadBytes;
+    const std::size_t head = std::min(view.size, kHeadBytes);
     for (std::size_t i = 1; i < head; ++i) {
         const unsigned char before = view.bytes[i - 1];
         if ((before == '\n' || before == '\r') && holds_at(view.bytes, head, i, kJascSignature)) {
@@ -185,7 +186,7 @@ void list_findings(const FileView& view, Findings& findings) {
         judge_end(reading, add);
     }
     std::sort(findings.items, findings.items + findings.count, [](const Finding& a, const Finding& b) {
-        return a.at.offset != b.at.offset ? a.at.offset < b.at.offset : a.kind < b.kind;
+        return std::tie(a.at.offset, a.kind) < std::tie(b.at.offset, b.kind);
     });
 }
 

@@ -43,20 +43,15 @@ struct Adding {
     }
 };
 
-// Whether the note's text is exactly `text`, or begins with it.
+// Whether the note's text is exactly `text`.
 inline bool is(const TextNote& note, const char* text) {
     const std::size_t length = std::strlen(text);
     return note.length == length && std::memcmp(note.first, text, length) == 0;
 }
 
-inline bool begins_with(const TextNote& note, const char* text) {
-    const std::size_t length = std::strlen(text);
-    return kept(note) >= length && std::memcmp(note.first, text, length) == 0;
-}
-
 // A UTF-8 byte order mark at the start of a note, which a signature may follow.
 inline std::size_t byte_order_mark(const TextNote& note) {
-    return begins_with(note, kUtf8ByteOrderMark) ? 3 : 0;
+    return holds_at(note.first, kept(note), 0, kUtf8ByteOrderMark) ? 3 : 0;
 }
 
 // An entry that a sign or 0x with no digit after it ended, after which the reading went on.

@@ -23,8 +23,9 @@ Value value_of(Number number) {
 struct Digits {
     unsigned base = 10;
     int least = 1;
-    // Its 64 bits taken as unsigned, for a magnitude past what a signed number holds.
-    bool whole_word = false;
+    // Its 64 bits taken as unsigned, for a magnitude past what a signed number holds: set from
+    // each number's format.
+    bool whole_word;
 };
 
 // Appends to a sentence, cutting it short at its room. Its format is printf's, of which it
