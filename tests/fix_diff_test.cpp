@@ -38,9 +38,13 @@ const unsigned char* bytes_of(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
+// Each text is handed over followed by a byte of its own, which is no part of it: a line is its
+// text's bytes alone.
 std::string diff_of(const std::string& old_text, const std::string& new_text, bool as_text = true) {
+    const std::string old_held = old_text + '\x01';
+    const std::string new_held = new_text + '\x02';
     std::string out;
-    EXPECT_TRUE(write_fix_diff(bytes_of(old_text), old_text.size(), as_text, bytes_of(new_text), new_text.size(), "a",
+    EXPECT_TRUE(write_fix_diff(bytes_of(old_held), old_text.size(), as_text, bytes_of(new_held), new_text.size(), "a",
                                "b", scratch, DiffOutput{&out, append_to}));
     return out;
 }
@@ -159,6 +163,7 @@ TEST(FixDiff, HunksAsDiffUJoinsThem) {
          replaced(numbered_lines(9, "\r\n"), "line 4\r\n", "4\r\n")},
         {"the same last line, without its end", "x\ny\nz", "x\ny\nz\n"},
         {"another last line, without its end", "x\ny\nz", "x\ny\nw\n"},
+        {"the same last line, without its end on both sides", "x\ny\nz", "w\ny\nz"},
         {"an empty text", "", "JASC-PAL\r\n0100\r\n0\r\n"},
         {"everything changed", "a\nb\nc\n", "d\ne\n"},
         {"repeated lines", "0 0 0\n0 0 0\n1 1 1\n0 0 0\n", "0 0 0\n1 1 1\n0 0 0\n0 0 0\n"},

@@ -20,12 +20,14 @@ struct Checked {
     CheckOutcome outcome;
 };
 
-Checked check(const std::string& name, const std::string& text, ReportFormat format, bool notes = false) {
+Checked check(const std::string& name, const std::string& text, ReportFormat format, bool notes = false,
+              FixMode fix = FixMode::none) {
     reset_fake_system();
     fake.input_text = text;
     CheckOptions options;
     options.notes = notes;
     options.format = format;
+    options.fix = fix;
     begin_report(format);
     const CheckOutcome outcome = check_file(name.c_str(), options);
     end_report();
@@ -133,8 +135,32 @@ TEST(JsonLines, OneObjectAFinding) {
               std::string::npos)
         << wide.printed;
     EXPECT_NE(wide.printed.find("\"fix\":false}\n"), std::string::npos) << wide.printed;
-    // A name that is not UTF-8 is still JSON.
-    EXPECT_EQ(check("\xff.pal", kCommas, ReportFormat::json).printed.substr(0, 20), "{\"file\":\"\\ufffd.pal\"");
+}
+
+// A name as a JSON string: quotes, backslashes and control characters escaped, UTF-8 kept as it
+// is, and every byte that is not UTF-8 one U+FFFD, so that the line stays JSON.
+TEST(JsonLines, NamesAreJsonStrings) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"a quote and a backslash", "a\"b\\.pal", "a\\\"b\\\\.pal"},
+        {"control characters", "tab\t!\x1f\x7f.pal", "tab\\u0009!\\u001f\x7f.pal"},
+        {"UTF-8 of two, three and four bytes", "\xc3\xbc\xe2\x82\xac\xf0\x9f\x8e\xa8.pal",
+         "\xc3\xbc\xe2\x82\xac\xf0\x9f\x8e\xa8.pal"},
+        {"a byte that starts nothing", "\xff.pal", "\\ufffd.pal"},
+        {"a character cut short", "\xe2\x82.pal", "\\ufffd.pal"},
+        {"a character cut short by the name's end", "a.pal\xf0\x9f\x8e", "a.pal\\ufffd"},
+        {"a surrogate's bytes are three", "\xed\xa0\x80.pal", "\\ufffd\\ufffd\\ufffd.pal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string printed = check(c.name, kCommas, ReportFormat::json).printed;
+        const std::string start = "{\"file\":\"" + c.json + "\",\"line\":4,";
+        EXPECT_EQ(printed.substr(0, start.size()), start);
+    }
 }
 
 TEST(Sarif, OneLogWithARuleForEveryKind) {
@@ -152,6 +178,52 @@ TEST(Sarif, OneLogWithARuleForEveryKind) {
               std::string::npos)
         << log;
     EXPECT_EQ(log.substr(log.size() - 6), "\n]}]}\n");
+}
+
+// Each input and the results of its log, one a line, each with its place.
+TEST(Sarif, AResultForEachLine) {
+    const auto result = [](const std::string& rule, const char* level, const std::string& text, const char* uri,
+                           const std::string& region) {
+        return "\n{\"ruleId\":\"" + rule + "\",\"level\":\"" + level + "\",\"message\":{\"text\":\"" + text +
+               "\"},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"" + uri + "\"}" + region +
+               "}}]}";
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string text;
+        bool notes;
+        std::string results;
+    };
+    const Case cases[] = {
+        {"an error at the first byte", "image.png", "\x89PNG\r\n\x1a\n", false,
+         result("png-image", "error",
+                "this is a PNG image, not a text palette, so its colours are meaningless; export the palette from "
+                "your editor as a JASC-PAL file",
+                "image.png", ",\"region\":{\"startLine\":1,\"startColumn\":1}")},
+        {"a note is a note", "two.pal", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n", true,
+         result("fewer-than-256-colours", "note",
+                "2 colours; a RIFF palette always holds 256: entries 3 to 256 repeat entry 2", "two.pal",
+                ",\"region\":{\"startLine\":3,\"startColumn\":1}")},
+        {"columns counted in characters", "wide.pal", kWide, false,
+         result("no-signature", "warning",
+                "no JASC-PAL signature: the first three words were skipped as the header, whatever they were; check "
+                "that this is a JASC-PAL palette",
+                "wide.pal", ",\"region\":{\"startLine\":1,\"startColumn\":1}") +
+             "," +
+             result("held-at-separator", "warning",
+                    "reading stopped at a comma: numbers separated by commas are not read, so entries 2 to 256 all "
+                    "hold the values read last; separate the numbers with spaces",
+                    "wide.pal", ",\"region\":{\"startLine\":1,\"startColumn\":18}")},
+        {"a clean file has none", "clean.pal", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string log = check(c.name, c.text, ReportFormat::sarif, c.notes).printed;
+        const std::size_t start = log.find("\"results\":[");
+        ASSERT_NE(start, std::string::npos) << log;
+        EXPECT_EQ(log.substr(start), "\"results\":[" + c.results + "\n]}]}\n");
+    }
 }
 
 TEST(Sarif, AnAbsolutePathIsAFileUri) {
@@ -175,6 +247,16 @@ TEST(CharacterColumns, CountUtf8AsItsReaderDoes) {
         {"a sequence cut short is one character", "\xe2\x82x", 3},
         {"a byte that starts nothing", "\xff\xfe", 3},
         {"an overlong form is two", "\xc0\xaf", 3},
+        {"the least and the most of two bytes", "\xc2\x80\xdf\xbf", 3},
+        {"the least and the most of three bytes", "\xe0\xa0\x80\xef\xbf\xbf", 3},
+        {"three bytes overlong", "\xe0\x9f\xbf", 4},
+        {"the last three bytes before the surrogates", "\xed\x9f\xbf", 2},
+        {"a surrogate", "\xed\xa0\x80", 4},
+        {"the least and the most of four bytes", "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", 3},
+        {"four bytes overlong", "\xf0\x8f\xbf\xbf", 5},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", 5},
+        {"a lead byte past 0xF4", "\xf5\x80", 3},
+        {"a lead of two bytes before 0xC2", "\xc1\xbf", 3},
         {"the finding at the line's start", "", 1},
     };
     for (const Case& c : cases) {
@@ -234,6 +316,46 @@ TEST(ReadErrors, ANotedSarifResultWithNoRegion) {
                                 "{\"uri\":\"bad.pal\"}}}]}"),
               std::string::npos)
         << fake.printed;
+}
+
+// A refusal is about a line and no column: each form names the line alone. Its line is the
+// last that each form prints, the SARIF log's end after it.
+TEST(RefusalLines, NameTheLineAndNoColumn) {
+    const std::string text = "JASC-PAL\n0100\n2\n1 2 3\n4 5 300\n";
+    const std::string why = "300 is outside 0 to 255, so the colour meant is not known";
+    struct Case {
+        ReportFormat format;
+        std::string last;
+    };
+    const Case cases[] = {
+        {ReportFormat::text, "\nr.pal:5: not fixed: " + why + "\n"},
+        {ReportFormat::github, "\n::notice file=r.pal,line=5::not fixed: " + why + "\n"},
+        {ReportFormat::json, "\n{\"file\":\"r.pal\",\"line\":5,\"column\":null,\"severity\":\"note\",\"kind\":"
+                             "\"not-fixed\",\"sentence\":\"" +
+                                 why + "\",\"fix\":false}\n"},
+        {ReportFormat::sarif, ",\n{\"ruleId\":\"not-fixed\",\"level\":\"note\",\"message\":{\"text\":\"not fixed: " + why +
+                                  "\"},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"r.pal\"},"
+                                  "\"region\":{\"startLine\":5}}}]}\n]}]}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        const Checked checked = check("r.pal", text, c.format, false, FixMode::fix);
+        EXPECT_EQ(checked.outcome, CheckOutcome::flagged);
+        ASSERT_GT(checked.printed.size(), c.last.size());
+        EXPECT_EQ(checked.printed.substr(checked.printed.size() - c.last.size()), c.last) << checked.printed;
+    }
+}
+
+// A name whose fix's name would not fit is left as it is, with --fix and --diff alike.
+TEST(FixNames, TooLongIsTrouble) {
+    const std::string name = std::string(kLongestPath + 8, 'n') + ".pal";
+    for (const FixMode mode : {FixMode::fix, FixMode::diff}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const Checked checked = check(name, kCommas, ReportFormat::text, false, mode);
+        EXPECT_EQ(checked.printed, name + ": error: the fixed palette's name would be too long\n");
+        EXPECT_EQ(checked.outcome, CheckOutcome::trouble);
+        EXPECT_TRUE(fake.written.empty());
+    }
 }
 
 // The same file, read without a failure, is checked as ever.

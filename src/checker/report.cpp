@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -233,7 +235,6 @@ void titled_sentence_of(const Message& message, ReportText& out) {
 
 void print_json_string(const char* utf8) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
-    const std::size_t size = std::strlen(utf8);
     // Short runs go out together; the escapes one by one.
     char run[256];
     std::size_t used = 0;
@@ -251,26 +252,24 @@ void print_json_string(const char* utf8) {
         used += length;
     };
     put("\"");
-    for (std::size_t at = 0; at < size;) {
+    // The zero that ends the text ends a character cut short before it, as any byte but a
+    // continuation does: the text needs no other bound.
+    for (std::size_t at = 0; bytes[at] != '\0';) {
         bool valid = false;
-        const std::size_t length = utf8_character(bytes + at, size - at, valid);
+        const std::size_t length = utf8_character(bytes + at, SIZE_MAX, valid);
         const unsigned char c = bytes[at];
-        char piece[8] = "";
+        // Room for the longest escape, or for one character as it is.
+        char escaped[sizeof "\\u001f"] = {};
+        const char* piece = escaped;
         if (!valid) {
-            std::memcpy(piece, "\\ufffd", 7);
+            piece = "\\ufffd";
         } else if (c == '"' || c == '\\') {
-            piece[0] = '\\';
-            piece[1] = static_cast<char>(c);
-            piece[2] = '\0';
+            escaped[0] = '\\';
+            escaped[1] = static_cast<char>(c);
         } else if (c < 0x20) {
-            constexpr char kHex[] = "0123456789abcdef";
-            std::memcpy(piece, "\\u00", 4);
-            piece[4] = kHex[c >> 4];
-            piece[5] = kHex[c & 0xF];
-            piece[6] = '\0';
+            (void)std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
         } else {
-            std::memcpy(piece, bytes + at, length);
-            piece[length] = '\0';
+            std::memcpy(escaped, bytes + at, length);
         }
         put(piece);
         at += length;
