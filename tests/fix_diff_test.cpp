@@ -144,6 +144,13 @@ TEST(FixDiff, HunksAsDiffUJoinsThem) {
         long_text += "# comment " + std::to_string(i) + "\n";
     }
     long_text += "1,2,3\n4 5 6\n";
+    // 256 colours, one of them held at a comma: lines enough that some share a place in the
+    // lines' index, every one of them found again.
+    std::string colours = "JASC-PAL\r\n0100\r\n256\r\n";
+    for (int i = 0; i < 256; ++i) {
+        colours += std::to_string(i) + " " + std::to_string(255 - i) + " " + std::to_string(i / 2) + "\r\n";
+    }
+    const std::string one_changed = replaced(colours, "\r\n100 155 50\r\n", "\r\n100,155,50\r\n");
     struct Pair {
         const char* name;
         std::string old_text;
@@ -167,6 +174,7 @@ TEST(FixDiff, HunksAsDiffUJoinsThem) {
         {"an empty text", "", "JASC-PAL\r\n0100\r\n0\r\n"},
         {"everything changed", "a\nb\nc\n", "d\ne\n"},
         {"repeated lines", "0 0 0\n0 0 0\n1 1 1\n0 0 0\n", "0 0 0\n1 1 1\n0 0 0\n0 0 0\n"},
+        {"256 colours, one of them changed", one_changed, colours},
         {"five thousand comments", long_text, "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n"},
     };
     for (const Pair& pair : pairs) {

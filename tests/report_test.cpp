@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "checker/check_file.h"
 #include "fake_file_system.h"
@@ -20,6 +21,16 @@ struct Checked {
     CheckOutcome outcome;
 };
 
+// Checks the file over the fake system as it is set already.
+Checked check_with(const std::string& name, const CheckOptions& options) {
+    begin_report(options.format);
+    const CheckOutcome outcome = check_file(name.c_str(), options);
+    end_report();
+    EXPECT_TRUE(fake.misuse.empty()) << fake.misuse.front();
+    EXPECT_EQ(fake.open_files, 0);
+    return {fake.printed, outcome};
+}
+
 Checked check(const std::string& name, const std::string& text, ReportFormat format, bool notes = false,
               FixMode fix = FixMode::none) {
     reset_fake_system();
@@ -28,12 +39,7 @@ Checked check(const std::string& name, const std::string& text, ReportFormat for
     options.notes = notes;
     options.format = format;
     options.fix = fix;
-    begin_report(format);
-    const CheckOutcome outcome = check_file(name.c_str(), options);
-    end_report();
-    EXPECT_TRUE(fake.misuse.empty()) << fake.misuse.front();
-    EXPECT_EQ(fake.open_files, 0);
-    return {fake.printed, outcome};
+    return check_with(name, options);
 }
 
 const std::string kCommas = "JASC-PAL\n0100\n2\n1,2,3\n4,5,6\n";
@@ -67,6 +73,26 @@ TEST(GithubEscapes, MessagesAndProperties) {
         out.bytes[0] = '\0';
         append_github_escaped(out, c.in, c.property);
         EXPECT_EQ(std::string(out.bytes), c.out);
+    }
+}
+
+// Text and names are cut short to fit a report's room, which they fill with their zero.
+TEST(ReportTexts, CutShortToFit) {
+    static ReportText text;
+    const std::string half(kReportTextRoom / 2, 'a');
+    for (const bool path : {false, true}) {
+        SCOPED_TRACE(path ? "a path" : "text");
+        text.length = 0;
+        text.bytes[0] = '\0';
+        append(text, "xy");
+        EXPECT_EQ(text.length, 2u);
+        path ? append_path(text, half.c_str()) : append(text, half.c_str());
+        EXPECT_EQ(text.length, 2 + half.size());
+        path ? append_path(text, half.c_str()) : append(text, half.c_str());
+        EXPECT_EQ(text.length, kReportTextRoom - 1);
+        append(text, "z");
+        EXPECT_EQ(text.length, kReportTextRoom - 1);
+        EXPECT_EQ(std::string(text.bytes), "xy" + (half + half).substr(0, kReportTextRoom - 3));
     }
 }
 
@@ -171,6 +197,12 @@ TEST(Sarif, OneLogWithARuleForEveryKind) {
         const std::string rule = std::string("{\"id\":\"") + kind_name(static_cast<FindingKind>(kind)) + "\"}";
         EXPECT_NE(log.find(rule), std::string::npos) << rule;
     }
+    // Then one for each kind of message, the last closing the list.
+    for (int kind = 0; kind < kMessageKinds; ++kind) {
+        const std::string rule = std::string("{\"id\":\"") + message_name(static_cast<MessageKind>(kind)) + "\"}";
+        EXPECT_NE(log.find(rule + (kind + 1 < kMessageKinds ? ",\n" : "]}},\n")), std::string::npos) << rule;
+    }
+    EXPECT_NE(log.find("{\"id\":\"cannot-write-palette\"}]}},\n"), std::string::npos) << log;
     EXPECT_NE(log.find("{\"ruleId\":\"held-at-separator\",\"level\":\"warning\",\"message\":{\"text\":\"" +
                        kCommasSentence +
                        "\"},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"my%20palettes/"
@@ -355,6 +387,50 @@ TEST(FixNames, TooLongIsTrouble) {
         EXPECT_EQ(checked.printed, name + ": error: the fixed palette's name would be too long\n");
         EXPECT_EQ(checked.outcome, CheckOutcome::trouble);
         EXPECT_TRUE(fake.written.empty());
+    }
+}
+
+// --convert writes the palette of a file that converts as it means, through the converter's
+// own writing, and says where it could not; a file that does not is said not to be converted.
+TEST(Convert, OnlyWhatConvertsAsItMeans) {
+    const std::string clean = "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n";
+    const std::string not_converted =
+        "x.pal: not converted: its colours would not be those it means, so no RIFF palette is written\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        void (*fail)(FakeSystem&);
+        std::string printed;
+        CheckOutcome outcome;
+        std::size_t written;
+        std::vector<std::string> removed;
+    };
+    const Case cases[] = {
+        {"a clean file", clean, [](FakeSystem&) {}, "", CheckOutcome::clean, 1052, {}},
+        {"its palette cannot be made", clean, [](FakeSystem& s) { s.output_opens = false; },
+         "x.pal: error: can't write x.pal.ms\n", CheckOutcome::trouble, 0, {}},
+        {"its palette's write falls short", clean, [](FakeSystem& s) { s.output_room = 8; },
+         "x.pal: error: can't write x.pal.ms\n", CheckOutcome::trouble, 8, {"x.pal.ms"}},
+        {"a file with a fix", kCommas, [](FakeSystem&) {},
+         "x.pal:4:2: warning: " + kCommasSentence + "\n" + not_converted, CheckOutcome::flagged, 0, {}},
+        {"a file refused", "JASC-PAL\n0100\n1\n50% 20% 10%\n", [](FakeSystem&) {},
+         "x.pal:4:3: warning: reading stopped at '%' in '50%': percentages are not read, so entries 1 to 256 all "
+         "hold the values read last; write values from 0 to 255 (a percentage multiplied by 2.55)\n" +
+             not_converted,
+         CheckOutcome::flagged, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_fake_system();
+        fake.input_text = c.text;
+        c.fail(fake);
+        CheckOptions options;
+        options.convert = true;
+        const Checked checked = check_with("x.pal", options);
+        EXPECT_EQ(checked.printed, c.printed);
+        EXPECT_EQ(checked.outcome, c.outcome);
+        EXPECT_EQ(fake.written.size(), c.written);
+        EXPECT_EQ(fake.removed, c.removed);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -71,10 +72,6 @@ bool format_named(const PathChar* name, ReportFormat& format) {
         }
     }
     return false;
-}
-
-bool report_reads_file(ReportFormat format) {
-    return format != ReportFormat::text;
 }
 
 void begin_report(ReportFormat format) {
@@ -194,7 +191,7 @@ std::uint64_t character_column(const ReportedFile& file, const Finding& finding)
 void append(ReportText& text, const char* utf8) {
     const std::size_t length = std::strlen(utf8);
     const std::size_t room = sizeof text.bytes - 1 - text.length;
-    const std::size_t taken = length < room ? length : room;
+    const std::size_t taken = std::min(length, room);
     std::memcpy(text.bytes + text.length, utf8, taken);
     text.length += taken;
     text.bytes[text.length] = '\0';

@@ -1,5 +1,6 @@
 #include "diff_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -92,7 +93,7 @@ void find_longest_run(LineMatch& match) {
             s.least_end[low] = j;
             s.links[links] = {i, j, low > 1 ? s.last_link[low - 1] : kNoLink};
             s.last_link[low] = links++;
-            longest = low > longest ? low : longest;
+            longest = std::max(low, longest);
         }
     }
     match.old_count = lines.index;
