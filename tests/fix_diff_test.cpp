@@ -221,6 +221,15 @@ bool refuse_after_headers(void* written, const char*, std::size_t size) {
     return count <= 12;
 }
 
+// An output that fails its third write alone, and counts the writes asked of it.
+struct FailingThird {
+    int writes = 0;
+};
+
+bool fail_third(void* output, const char*, std::size_t) {
+    return ++static_cast<FailingThird*>(output)->writes != 3;
+}
+
 TEST(FixDiff, FailsWhereItsOutputFailsOrTheTextsAreTooLong) {
     const std::string old_text = "1,2,3\n";
     const std::string fixed = "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n";
@@ -237,11 +246,34 @@ TEST(FixDiff, FailsWhereItsOutputFailsOrTheTextsAreTooLong) {
                                 scratch, DiffOutput{&out, append_to}));
     EXPECT_EQ(out, "");
 
+    FailingThird third;
+    EXPECT_FALSE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
+                                scratch, DiffOutput{&third, fail_third}))
+        << "one write failed fails the diff, whatever follows";
+    EXPECT_EQ(third.writes, 3) << "nothing is written after a failure";
+
     char room[16];
     DiffBuffer buffer{room, sizeof room};
     EXPECT_FALSE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
                                 scratch, DiffOutput{&buffer, write_to_buffer}))
         << "a buffer that runs out fails the diff";
+}
+
+// A buffer of the diff's size exactly holds it; one byte less does not.
+TEST(FixDiff, ABufferOfItsSizeHoldsIt) {
+    const std::string old_text = "1,2,3\n";
+    const std::string fixed = "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n";
+    const std::string diff = diff_of(old_text, fixed);
+    std::vector<char> room(diff.size() + 1, '#');
+    DiffBuffer exact{room.data(), diff.size()};
+    EXPECT_TRUE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
+                               scratch, DiffOutput{&exact, write_to_buffer}));
+    EXPECT_EQ(std::string(room.data(), exact.length), diff);
+    EXPECT_EQ(room.back(), '#');
+    DiffBuffer short_by_one{room.data(), diff.size() - 1};
+    EXPECT_FALSE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
+                                scratch, DiffOutput{&short_by_one, write_to_buffer}));
+    EXPECT_LE(short_by_one.length, diff.size() - 1);
 }
 
 }  // namespace

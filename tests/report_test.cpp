@@ -193,16 +193,19 @@ TEST(Sarif, OneLogWithARuleForEveryKind) {
     const std::string log = check("my palettes/a#1.pal", kCommas, ReportFormat::sarif).printed;
     EXPECT_EQ(log.rfind("{\"$schema\":", 0), 0u) << log;
     EXPECT_NE(log.find("\"version\":\"2.1.0\""), std::string::npos);
+    // A rule for each kind of finding, then for each kind of message, one a line.
+    std::string rules = "\"rules\":[\n";
     for (int kind = 0; kind < kFindingKinds; ++kind) {
-        const std::string rule = std::string("{\"id\":\"") + kind_name(static_cast<FindingKind>(kind)) + "\"}";
-        EXPECT_NE(log.find(rule), std::string::npos) << rule;
+        rules += std::string("{\"id\":\"") + kind_name(static_cast<FindingKind>(kind)) + "\"},\n";
     }
-    // Then one for each kind of message, the last closing the list.
     for (int kind = 0; kind < kMessageKinds; ++kind) {
-        const std::string rule = std::string("{\"id\":\"") + message_name(static_cast<MessageKind>(kind)) + "\"}";
-        EXPECT_NE(log.find(rule + (kind + 1 < kMessageKinds ? ",\n" : "]}},\n")), std::string::npos) << rule;
+        rules += std::string("{\"id\":\"") + message_name(static_cast<MessageKind>(kind)) + "\"},\n";
     }
-    EXPECT_NE(log.find("{\"id\":\"cannot-write-palette\"}]}},\n"), std::string::npos) << log;
+    rules.replace(rules.size() - 2, 2, "]}},\n\"columnKind\":\"unicodeCodePoints\",\n\"results\":[");
+    EXPECT_NE(log.find("\"version\":\"" HUEBRIDGE_VERSION "\",\n" + rules), std::string::npos) << log;
+    EXPECT_NE(log.find("{\"id\":\"png-image\"},\n"), std::string::npos);
+    EXPECT_NE(log.find("{\"id\":\"json-colour-list\"},\n{\"id\":\"cannot-open\"},\n"), std::string::npos);
+    EXPECT_NE(log.find("{\"id\":\"cannot-write-palette\"}]}},\n"), std::string::npos);
     EXPECT_NE(log.find("{\"ruleId\":\"held-at-separator\",\"level\":\"warning\",\"message\":{\"text\":\"" +
                        kCommasSentence +
                        "\"},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"my%20palettes/"
@@ -258,9 +261,24 @@ TEST(Sarif, AResultForEachLine) {
     }
 }
 
-TEST(Sarif, AnAbsolutePathIsAFileUri) {
-    const std::string log = check("/tmp/x y.pal", kCommas, ReportFormat::sarif).printed;
-    EXPECT_NE(log.find("{\"uri\":\"file:///tmp/x%20y.pal\"}"), std::string::npos) << log;
+// A path as a URI reference: every byte but the unreserved ones and the separators
+// percent-encoded; an absolute path a file URI.
+TEST(Sarif, PathsAreUris) {
+    struct Case {
+        std::string name;
+        std::string uri;
+    };
+    const Case cases[] = {
+        {"/tmp/x y.pal", "file:///tmp/x%20y.pal"},
+        {"AZaz09-._~/b", "AZaz09-._~/b"},
+        {"@[`{/:#%!,\x7f", "%40%5B%60%7B/%3A%23%25%21%2C%7F"},
+        {"\xc3\xbc\x01.pal", "%C3%BC%01.pal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string log = check(c.name, kCommas, ReportFormat::sarif).printed;
+        EXPECT_NE(log.find("{\"uri\":\"" + c.uri + "\"}"), std::string::npos) << log;
+    }
 }
 
 TEST(CharacterColumns, CountUtf8AsItsReaderDoes) {
@@ -431,6 +449,23 @@ TEST(Convert, OnlyWhatConvertsAsItMeans) {
         EXPECT_EQ(checked.outcome, c.outcome);
         EXPECT_EQ(fake.written.size(), c.written);
         EXPECT_EQ(fake.removed, c.removed);
+    }
+}
+
+// A file that arrives a byte or a few at a time, as from a pipe, is checked as the whole file is.
+TEST(Pieces, AFileReadInPiecesIsCheckedWhole) {
+    const std::string whole = check("p.pal", kCommas, ReportFormat::json).printed;
+    EXPECT_EQ(whole.rfind("{\"file\":\"p.pal\",\"line\":4,\"column\":2,", 0), 0u) << whole;
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+        SCOPED_TRACE(piece);
+        reset_fake_system();
+        fake.input_text = kCommas;
+        fake.input_piece = piece;
+        CheckOptions options;
+        options.format = ReportFormat::json;
+        const Checked checked = check_with("p.pal", options);
+        EXPECT_EQ(checked.printed, whole);
+        EXPECT_EQ(checked.outcome, CheckOutcome::flagged);
     }
 }
 

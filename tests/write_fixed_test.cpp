@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ enum class Before {
     folder,
     // Other bytes, and beside them the temporary file of a fix that was cut short.
     stale_temporary,
+    // The fix's bytes, but for one: its first changed, one more after them, or its last missing.
+    first_byte_differs,
+    one_byte_more,
+    one_byte_fewer,
 };
 
 const char* const kStaleTemporary = "sunset.fixed.pal.0.tmp";
@@ -89,7 +94,8 @@ struct FileCase {
     bool force;
     bool input_read_only;
     FixedWrite outcome;
-    const char* after;  // what the fixed name holds then: "new", "other", "input", "link", "folder"
+    // What the fixed name holds then: "new", "other", "as before", "input", "link", "folder".
+    const char* after;
 };
 
 ino_t inode_of(const fs::path& path) {
@@ -120,6 +126,15 @@ void make(const fs::path& dir, Before before) {
         break;
     case Before::other_bytes:
         write_file(fixed, "my own notes\n");
+        break;
+    case Before::first_byte_differs:
+        write_file(fixed, "j" + kFixed.substr(1));
+        break;
+    case Before::one_byte_more:
+        write_file(fixed, kFixed + "\n");
+        break;
+    case Before::one_byte_fewer:
+        write_file(fixed, kFixed.substr(0, kFixed.size() - 1));
         break;
     case Before::link_to_input:
         fs::create_symlink("sunset.gpl", fixed);
@@ -152,6 +167,10 @@ TEST(WriteFixed, WhatHoldsTheNameDecides) {
         {"a dangling link, forced", Before::dangling_link, true, false, FixedWrite::replaced, "new"},
         {"a folder, forced", Before::folder, true, false, FixedWrite::failed, "folder"},
         {"a stale temporary file, forced", Before::stale_temporary, true, false, FixedWrite::replaced, "new"},
+        {"the same bytes but the first", Before::first_byte_differs, false, false, FixedWrite::kept, "as before"},
+        {"the same bytes and one more", Before::one_byte_more, false, false, FixedWrite::kept, "as before"},
+        {"the same bytes but the last", Before::one_byte_fewer, false, false, FixedWrite::kept, "as before"},
+        {"the same bytes and one more, forced", Before::one_byte_more, true, false, FixedWrite::replaced, "new"},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +184,7 @@ TEST(WriteFixed, WhatHoldsTheNameDecides) {
         }
         const ino_t input_inode = inode_of(input);
         const ino_t fixed_inode = inode_of(fixed);
+        const std::optional<std::string> held = c.before == Before::folder ? std::nullopt : read_file(fixed);
 
         char written_name[256];
         const FixedWrite outcome =
@@ -181,6 +201,8 @@ TEST(WriteFixed, WhatHoldsTheNameDecides) {
             EXPECT_FALSE(fs::is_symlink(fixed));
         } else if (after == "other") {
             EXPECT_EQ(read_file(fixed), "my own notes\n");
+        } else if (after == "as before") {
+            EXPECT_EQ(read_file(fixed), held);
         } else if (after == "link") {
             EXPECT_TRUE(fs::is_symlink(fixed));
         } else if (after == "input") {

@@ -60,7 +60,7 @@ void append_github_escaped(ReportText& out, const char* utf8, bool property) {
             escape[2] = code[1];
             append(out, escape);
         } else {
-            const char plain[2] = {c, '\0'};
+            const char plain[] = {c, '\0'};
             append(out, plain);
         }
     }
