@@ -318,6 +318,8 @@ TEST(CharacterColumns, CountUtf8AsItsReaderDoes) {
         finding.at.column = c.line.size() + 1;
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
         EXPECT_EQ(character_column(ReportedFile{"x.pal", false, data, bytes.size()}, finding), c.column);
+        // The bytes before the finding are all it needs.
+        EXPECT_EQ(character_column(ReportedFile{"x.pal", false, data, bytes.size() - 1}, finding), c.column);
         // Past the bytes read, the column is not known, and none is given.
         EXPECT_EQ(character_column(ReportedFile{"x.pal", false, data, bytes.size() - 2}, finding), 0u);
         EXPECT_EQ(character_column(ReportedFile{"x.pal"}, finding), 0u);

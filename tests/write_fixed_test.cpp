@@ -51,6 +51,9 @@ TEST(FixedPath, TheNameWithoutItsLastExtension) {
         {"dir.v2/x", "dir.v2/x.fixed.pal"},
         {"../up.act", "../up.fixed.pal"},
         {"/abs/olute.txt", "/abs/olute.fixed.pal"},
+        // Here a backslash and a colon are a name's characters, not a folder's end.
+        {"a.b\\c", "a.fixed.pal"},
+        {"a.b:c", "a.fixed.pal"},
     };
     for (const auto& c : cases) {
         char fixed[64];
@@ -64,6 +67,11 @@ TEST(FixedPath, FalseWhereTheNameDoesNotFit) {
     EXPECT_TRUE(fixed_path("x.gpl", fixed, sizeof fixed));
     EXPECT_FALSE(fixed_path("xy.gpl", fixed, sizeof fixed));
     EXPECT_FALSE(fixed_path("a-long-name", fixed, sizeof fixed));
+    // Nothing is written past the room, however long the name.
+    char wider[32];
+    std::fill(std::begin(wider), std::end(wider), '#');
+    EXPECT_FALSE(fixed_path("a-much-longer-name.gpl", wider, sizeof fixed));
+    EXPECT_EQ(std::string(wider + sizeof fixed, sizeof wider - sizeof fixed), std::string(sizeof wider - sizeof fixed, '#'));
 }
 
 const std::string kInput = "GIMP Palette\n12 34 56 Sea\n";

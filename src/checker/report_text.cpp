@@ -14,12 +14,10 @@ ReportText line;
 }  // namespace
 
 void text_finding(const ReportedFile& file, const Finding& finding) {
-    char place[64];
-    (void)std::snprintf(place, sizeof place, ":%" PRIu64 ":%" PRIu64 ": %s: ", finding.at.line, finding.at.column,
-                        severity_name(finding.severity));
+    const int place = std::snprintf(line.bytes, sizeof line.bytes, ":%" PRIu64 ":%" PRIu64 ": %s: ", finding.at.line,
+                                    finding.at.column, severity_name(finding.severity));
+    line.length = static_cast<std::size_t>(place);
     sentence_of(file, finding, sentence);
-    line.length = 0;
-    append(line, place);
     append(line, sentence.bytes);
     append(line, "\n");
     print_path(file.path);
