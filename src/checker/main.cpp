@@ -104,11 +104,15 @@ bool is_file(const CommandLine& line, int i) {
 
 // Whether "/?" stands among the options as typed.
 bool asks_windows_help(const CommandLine& line) {
+#if defined(_WIN32)
     for (int i = 1; i < line.end_of_options; ++i) {
         if (is_windows_help(line.values[i]) && !is_value(line, i)) {
             return true;
         }
     }
+#else
+    (void)line;
+#endif
     return false;
 }
 
