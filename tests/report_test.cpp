@@ -303,6 +303,8 @@ TEST(CharacterColumns, CountUtf8AsItsReaderDoes) {
         {"the last three bytes before the surrogates", "\xed\x9f\xbf", 2},
         {"a surrogate", "\xed\xa0\x80", 4},
         {"the least and the most of four bytes", "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", 3},
+        {"the least and the most after the other leads of three bytes", "\xe1\x80\x80\xec\xbf\xbf", 3},
+        {"the least and the most after the other leads of four bytes", "\xf1\x80\x80\x80\xf3\xbf\xbf\xbf", 3},
         {"four bytes overlong", "\xf0\x8f\xbf\xbf", 5},
         {"past U+10FFFF", "\xf4\x90\x80\x80", 5},
         {"a lead byte past 0xF4", "\xf5\x80", 3},

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "checker/write_fixed.h"
+#include "fixes/fixed_name.h"
 #include "process_support.h"
 
 namespace {
@@ -58,6 +59,25 @@ TEST(FixedPath, TheNameWithoutItsLastExtension) {
     for (const auto& c : cases) {
         char fixed[64];
         ASSERT_TRUE(fixed_path(c.input, fixed, sizeof fixed)) << c.input;
+        EXPECT_STREQ(fixed, c.fixed) << c.input;
+    }
+}
+
+// Where Windows names are meant, a backslash and a colon end a folder too.
+TEST(FixedPath, WindowsFoldersEndAtEachSeparator) {
+    const struct {
+        const char* input;
+        const char* fixed;
+    } cases[] = {
+        {"a.b\\c", "a.b\\c.fixed.pal"},
+        {"a.b:c", "a.b:c.fixed.pal"},
+        {"a.b/c", "a.b/c.fixed.pal"},
+        {"C:x.gpl", "C:x.fixed.pal"},
+        {"dir\\.pal", "dir\\.pal.fixed.pal"},
+    };
+    for (const auto& c : cases) {
+        char fixed[64];
+        ASSERT_TRUE(name_of_fix(c.input, fixed, sizeof fixed, true)) << c.input;
         EXPECT_STREQ(fixed, c.fixed) << c.input;
     }
 }
