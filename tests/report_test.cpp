@@ -273,6 +273,7 @@ TEST(Sarif, PathsAreUris) {
         {"AZaz09-._~/b", "AZaz09-._~/b"},
         {"@[`{/:#%!,\x7f", "%40%5B%60%7B/%3A%23%25%21%2C%7F"},
         {"\xc3\xbc\x01.pal", "%C3%BC%01.pal"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

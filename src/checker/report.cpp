@@ -208,7 +208,6 @@ void sentence_of(const ReportedFile& file, const Finding& finding, ReportText& o
 
 void sentence_of(const Message& message, ReportText& out) {
     out.length = 0;
-    out.bytes[0] = '\0';
     append(out, message.text);
     if (message.named != nullptr) {
         append_path(out, message.named);
@@ -224,7 +223,6 @@ void titled_sentence_of(const Message& message, ReportText& out) {
     static ReportText sentence;
     sentence_of(message, sentence);
     out.length = 0;
-    out.bytes[0] = '\0';
     append(out, message_label(message.kind));
     append(out, ": ");
     append(out, sentence.bytes);
