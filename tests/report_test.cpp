@@ -299,6 +299,7 @@ TEST(CharacterColumns, CountUtf8AsItsReaderDoes) {
         {"a byte that starts nothing", "\xff\xfe", 3},
         {"an overlong form is two", "\xc0\xaf", 3},
         {"the least and the most of two bytes", "\xc2\x80\xdf\xbf", 3},
+        {"a byte past the continuations after a lead", "\xc2\xc0\xe1\x80\xc0", 5},
         {"the least and the most of three bytes", "\xe0\xa0\x80\xef\xbf\xbf", 3},
         {"three bytes overlong", "\xe0\x9f\xbf", 4},
         {"the last three bytes before the surrogates", "\xed\x9f\xbf", 2},
