@@ -77,7 +77,8 @@ std::size_t read_some(File file, unsigned char* buffer, std::size_t size) {
     if (read_error) {
         return 0;
     }
-    const std::size_t got = std::min({size, fake.input_text.size() - input_offset, fake.input_fails_at - input_offset});
+    const std::size_t got = std::min(
+        {size, fake.input_piece, fake.input_text.size() - input_offset, fake.input_fails_at - input_offset});
     std::copy_n(fake.input_text.data() + input_offset, got, buffer);
     input_offset += got;
     return got;

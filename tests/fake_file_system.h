@@ -17,6 +17,8 @@ struct FakeSystem {
     // The bytes before this offset are read, and the read that would reach it, or the end of the
     // file there, fails with "Input/output error".
     std::size_t input_fails_at = std::numeric_limits<std::size_t>::max();
+    // A read gives at most this many bytes, as a pipe may.
+    std::size_t input_piece = std::numeric_limits<std::size_t>::max();
     bool output_opens = true;
     bool output_is_regular = true;
     // write_all writes at most this many bytes of what it is given, and fails if that is fewer.

@@ -356,6 +356,7 @@ TEST(CheckCommandLine, OptionsFilesAndStatuses) {
         {"the text format is the default", {"--format=text", warned}, lines_of(warned, false), 1},
         {"the format's value is no file", {"--format", "text", warned}, lines_of(warned, false), 1},
         {"a format with no value", {warned, "--format"}, needs_format, 2},
+        {"a format and its value last of all", {warned, "--format", "text"}, lines_of(warned, false), 1},
         {"a format whose value would be --", {"--format", "--", warned}, needs_format, 2},
         {"an unknown format", {"--format=xml", warned}, unknown_format("xml"), 2},
         {"a format takes the next argument, whatever it starts with", {"--format", "--notes", warned}, unknown_format("--notes"), 2},
@@ -399,6 +400,19 @@ TEST(CheckCommandLine, FailsWhenItsOwnOutputCannotBeWritten) {
     command.insert(command.end(), {HUEBRIDGE_CHECK_EXE, "commas.pal"});
     // Standard output goes to a file that may grow by 16 bytes, as on a full disk.
     const Result result = test_support::run_program(command, dir.path(), 16);
+    EXPECT_EQ(result.status, 2);
+}
+
+// The program's own name is never an option, even one that reads as "--format".
+TEST(CheckCommandLine, ItsOwnNameIsNoOption) {
+    if (!std::string(HUEBRIDGE_EMULATOR).empty()) {
+        GTEST_SKIP() << "the shell starts the program without its emulator";
+    }
+    const TempDir dir;
+    fs::copy_file(kFixtures / "commas.pal", dir.path() / "commas.pal");
+    const Result result = test_support::run_program(
+        {"/bin/bash", "-c", std::string("exec -a --format ") + HUEBRIDGE_CHECK_EXE + " text commas.pal"}, dir.path());
+    EXPECT_EQ(result.out.rfind("text: error: can't open: No such file or directory\n", 0), 0u) << result.out;
     EXPECT_EQ(result.status, 2);
 }
 

@@ -38,9 +38,13 @@ const unsigned char* bytes_of(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
+// Each text is handed over followed by a byte of its own, which is no part of it: a line is its
+// text's bytes alone.
 std::string diff_of(const std::string& old_text, const std::string& new_text, bool as_text = true) {
+    const std::string old_held = old_text + '\x01';
+    const std::string new_held = new_text + '\x02';
     std::string out;
-    EXPECT_TRUE(write_fix_diff(bytes_of(old_text), old_text.size(), as_text, bytes_of(new_text), new_text.size(), "a",
+    EXPECT_TRUE(write_fix_diff(bytes_of(old_held), old_text.size(), as_text, bytes_of(new_held), new_text.size(), "a",
                                "b", scratch, DiffOutput{&out, append_to}));
     return out;
 }
@@ -140,6 +144,13 @@ TEST(FixDiff, HunksAsDiffUJoinsThem) {
         long_text += "# comment " + std::to_string(i) + "\n";
     }
     long_text += "1,2,3\n4 5 6\n";
+    // 256 colours, one of them held at a comma: lines enough that some share a place in the
+    // lines' index, every one of them found again.
+    std::string colours = "JASC-PAL\r\n0100\r\n256\r\n";
+    for (int i = 0; i < 256; ++i) {
+        colours += std::to_string(i) + " " + std::to_string(255 - i) + " " + std::to_string(i / 2) + "\r\n";
+    }
+    const std::string one_changed = replaced(colours, "\r\n100 155 50\r\n", "\r\n100,155,50\r\n");
     struct Pair {
         const char* name;
         std::string old_text;
@@ -159,9 +170,11 @@ TEST(FixDiff, HunksAsDiffUJoinsThem) {
          replaced(numbered_lines(9, "\r\n"), "line 4\r\n", "4\r\n")},
         {"the same last line, without its end", "x\ny\nz", "x\ny\nz\n"},
         {"another last line, without its end", "x\ny\nz", "x\ny\nw\n"},
+        {"the same last line, without its end on both sides", "x\ny\nz", "w\ny\nz"},
         {"an empty text", "", "JASC-PAL\r\n0100\r\n0\r\n"},
         {"everything changed", "a\nb\nc\n", "d\ne\n"},
         {"repeated lines", "0 0 0\n0 0 0\n1 1 1\n0 0 0\n", "0 0 0\n1 1 1\n0 0 0\n0 0 0\n"},
+        {"256 colours, one of them changed", one_changed, colours},
         {"five thousand comments", long_text, "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n"},
     };
     for (const Pair& pair : pairs) {
@@ -208,6 +221,15 @@ bool refuse_after_headers(void* written, const char*, std::size_t size) {
     return count <= 12;
 }
 
+// An output that fails its third write alone, and counts the writes asked of it.
+struct FailingThird {
+    int writes = 0;
+};
+
+bool fail_third(void* output, const char*, std::size_t) {
+    return ++static_cast<FailingThird*>(output)->writes != 3;
+}
+
 TEST(FixDiff, FailsWhereItsOutputFailsOrTheTextsAreTooLong) {
     const std::string old_text = "1,2,3\n";
     const std::string fixed = "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n";
@@ -224,11 +246,34 @@ TEST(FixDiff, FailsWhereItsOutputFailsOrTheTextsAreTooLong) {
                                 scratch, DiffOutput{&out, append_to}));
     EXPECT_EQ(out, "");
 
+    FailingThird third;
+    EXPECT_FALSE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
+                                scratch, DiffOutput{&third, fail_third}))
+        << "one write failed fails the diff, whatever follows";
+    EXPECT_EQ(third.writes, 3) << "nothing is written after a failure";
+
     char room[16];
     DiffBuffer buffer{room, sizeof room};
     EXPECT_FALSE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
                                 scratch, DiffOutput{&buffer, write_to_buffer}))
         << "a buffer that runs out fails the diff";
+}
+
+// A buffer of the diff's size exactly holds it; one byte less does not.
+TEST(FixDiff, ABufferOfItsSizeHoldsIt) {
+    const std::string old_text = "1,2,3\n";
+    const std::string fixed = "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n";
+    const std::string diff = diff_of(old_text, fixed);
+    std::vector<char> room(diff.size() + 1, '#');
+    DiffBuffer exact{room.data(), diff.size()};
+    EXPECT_TRUE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
+                               scratch, DiffOutput{&exact, write_to_buffer}));
+    EXPECT_EQ(std::string(room.data(), exact.length), diff);
+    EXPECT_EQ(room.back(), '#');
+    DiffBuffer short_by_one{room.data(), diff.size() - 1};
+    EXPECT_FALSE(write_fix_diff(bytes_of(old_text), old_text.size(), true, bytes_of(fixed), fixed.size(), "a", "b",
+                                scratch, DiffOutput{&short_by_one, write_to_buffer}));
+    EXPECT_LE(short_by_one.length, diff.size() - 1);
 }
 
 }  // namespace

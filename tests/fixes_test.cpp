@@ -219,6 +219,33 @@ TEST(FixedText, TheLongestFillsItsRoomExactly) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text) + kFixedTextRoom - 13, 13), "255 255 255\r\n");
 }
 
+// A sentence cut short at its room is still one string, its zero within the room, and nothing
+// past it is written.
+TEST(FixSentences, CutShortAtTheirRoom) {
+    MeantColours colours;
+    colours.count = 2;
+    colours.source = ColourSource::gimp;
+    Refused refusal;
+    refusal.reason = Refusal::empty;
+    const std::string fix = fix_sentence(colours);
+    const std::string refusal_said = refusal_sentence(refusal);
+    EXPECT_EQ(fix, "2 colours of a GIMP palette");
+    EXPECT_EQ(refusal_said, "the file is empty");
+    for (const std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{9}}) {
+        SCOPED_TRACE(room);
+        const std::size_t kept = room > 0 ? room - 1 : 0;
+        char out[16];
+        std::fill(std::begin(out), std::end(out), '#');
+        EXPECT_EQ(write_fix_sentence(colours, out, room), kept);
+        EXPECT_EQ(std::string(out, room), room > 0 ? fix.substr(0, kept) + '\0' : "");
+        EXPECT_EQ(out[room], '#');
+        std::fill(std::begin(out), std::end(out), '#');
+        EXPECT_EQ(write_refusal_sentence(refusal, out, room), kept);
+        EXPECT_EQ(std::string(out, room), room > 0 ? refusal_said.substr(0, kept) + '\0' : "");
+        EXPECT_EQ(out[room], '#');
+    }
+}
+
 // The rules on inputs too small to be worth a fixture, and those that cross the room a line
 // keeps. No colours expected means a refusal.
 struct RuleCase {

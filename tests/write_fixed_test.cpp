@@ -11,10 +11,12 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "checker/write_fixed.h"
+#include "fixes/fixed_name.h"
 #include "process_support.h"
 
 namespace {
@@ -50,10 +52,32 @@ TEST(FixedPath, TheNameWithoutItsLastExtension) {
         {"dir.v2/x", "dir.v2/x.fixed.pal"},
         {"../up.act", "../up.fixed.pal"},
         {"/abs/olute.txt", "/abs/olute.fixed.pal"},
+        // Here a backslash and a colon are a name's characters, not a folder's end.
+        {"a.b\\c", "a.fixed.pal"},
+        {"a.b:c", "a.fixed.pal"},
     };
     for (const auto& c : cases) {
         char fixed[64];
         ASSERT_TRUE(fixed_path(c.input, fixed, sizeof fixed)) << c.input;
+        EXPECT_STREQ(fixed, c.fixed) << c.input;
+    }
+}
+
+// Where Windows names are meant, a backslash and a colon end a folder too.
+TEST(FixedPath, WindowsFoldersEndAtEachSeparator) {
+    const struct {
+        const char* input;
+        const char* fixed;
+    } cases[] = {
+        {"a.b\\c", "a.b\\c.fixed.pal"},
+        {"a.b:c", "a.b:c.fixed.pal"},
+        {"a.b/c", "a.b/c.fixed.pal"},
+        {"C:x.gpl", "C:x.fixed.pal"},
+        {"dir\\.pal", "dir\\.pal.fixed.pal"},
+    };
+    for (const auto& c : cases) {
+        char fixed[64];
+        ASSERT_TRUE(name_of_fix(c.input, fixed, sizeof fixed, true)) << c.input;
         EXPECT_STREQ(fixed, c.fixed) << c.input;
     }
 }
@@ -63,6 +87,11 @@ TEST(FixedPath, FalseWhereTheNameDoesNotFit) {
     EXPECT_TRUE(fixed_path("x.gpl", fixed, sizeof fixed));
     EXPECT_FALSE(fixed_path("xy.gpl", fixed, sizeof fixed));
     EXPECT_FALSE(fixed_path("a-long-name", fixed, sizeof fixed));
+    // Nothing is written past the room, however long the name.
+    char wider[32];
+    std::fill(std::begin(wider), std::end(wider), '#');
+    EXPECT_FALSE(fixed_path("a-much-longer-name.gpl", wider, sizeof fixed));
+    EXPECT_EQ(std::string(wider + sizeof fixed, sizeof wider - sizeof fixed), std::string(sizeof wider - sizeof fixed, '#'));
 }
 
 const std::string kInput = "GIMP Palette\n12 34 56 Sea\n";
@@ -79,6 +108,10 @@ enum class Before {
     folder,
     // Other bytes, and beside them the temporary file of a fix that was cut short.
     stale_temporary,
+    // The fix's bytes, but for one: its first changed, one more after them, or its last missing.
+    first_byte_differs,
+    one_byte_more,
+    one_byte_fewer,
 };
 
 const char* const kStaleTemporary = "sunset.fixed.pal.0.tmp";
@@ -89,7 +122,8 @@ struct FileCase {
     bool force;
     bool input_read_only;
     FixedWrite outcome;
-    const char* after;  // what the fixed name holds then: "new", "other", "input", "link", "folder"
+    // What the fixed name holds then: "new", "other", "as before", "input", "link", "folder".
+    const char* after;
 };
 
 ino_t inode_of(const fs::path& path) {
@@ -120,6 +154,15 @@ void make(const fs::path& dir, Before before) {
         break;
     case Before::other_bytes:
         write_file(fixed, "my own notes\n");
+        break;
+    case Before::first_byte_differs:
+        write_file(fixed, "j" + kFixed.substr(1));
+        break;
+    case Before::one_byte_more:
+        write_file(fixed, kFixed + "\n");
+        break;
+    case Before::one_byte_fewer:
+        write_file(fixed, kFixed.substr(0, kFixed.size() - 1));
         break;
     case Before::link_to_input:
         fs::create_symlink("sunset.gpl", fixed);
@@ -152,6 +195,10 @@ TEST(WriteFixed, WhatHoldsTheNameDecides) {
         {"a dangling link, forced", Before::dangling_link, true, false, FixedWrite::replaced, "new"},
         {"a folder, forced", Before::folder, true, false, FixedWrite::failed, "folder"},
         {"a stale temporary file, forced", Before::stale_temporary, true, false, FixedWrite::replaced, "new"},
+        {"the same bytes but the first", Before::first_byte_differs, false, false, FixedWrite::kept, "as before"},
+        {"the same bytes and one more", Before::one_byte_more, false, false, FixedWrite::kept, "as before"},
+        {"the same bytes but the last", Before::one_byte_fewer, false, false, FixedWrite::kept, "as before"},
+        {"the same bytes and one more, forced", Before::one_byte_more, true, false, FixedWrite::replaced, "new"},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +212,7 @@ TEST(WriteFixed, WhatHoldsTheNameDecides) {
         }
         const ino_t input_inode = inode_of(input);
         const ino_t fixed_inode = inode_of(fixed);
+        const std::optional<std::string> held = c.before == Before::folder ? std::nullopt : read_file(fixed);
 
         char written_name[256];
         const FixedWrite outcome =
@@ -181,6 +229,8 @@ TEST(WriteFixed, WhatHoldsTheNameDecides) {
             EXPECT_FALSE(fs::is_symlink(fixed));
         } else if (after == "other") {
             EXPECT_EQ(read_file(fixed), "my own notes\n");
+        } else if (after == "as before") {
+            EXPECT_EQ(read_file(fixed), held);
         } else if (after == "link") {
             EXPECT_TRUE(fs::is_symlink(fixed));
         } else if (after == "input") {

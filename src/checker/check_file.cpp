@@ -22,22 +22,13 @@ bool read_into_check(File file, const FixChoices& choices) {
 
 }  // namespace
 
-bool print_findings(const PathChar* path, const Findings& found, bool notes) {
-    return print_findings(ReportedFile{path}, found, notes);
-}
-
-bool print_findings(const ReportedFile& file, const Findings& found, bool notes) {
-    bool serious = false;
+void print_findings(const ReportedFile& file, const Findings& found, bool notes) {
     for (int i = 0; i < found.count; ++i) {
         const Finding& finding = found.items[i];
-        if (finding.severity != Severity::note) {
-            serious = true;
-        } else if (!notes) {
-            continue;
+        if (notes || finding.severity != Severity::note) {
+            report_finding(file, finding);
         }
-        report_finding(file, finding);
     }
-    return serious;
 }
 
 CheckOutcome check_file(const PathChar* path, const CheckOptions& options) {

@@ -33,9 +33,8 @@ enum class CheckOutcome { clean, fixed, flagged, trouble };
 // whether its file has one.
 CheckOutcome check_file(const PathChar* path, const CheckOptions& options);
 
-// Prints the findings, notes only where `notes` is set. Returns whether one is not a note.
-bool print_findings(const PathChar* path, const Findings& found, bool notes);
-bool print_findings(const ReportedFile& file, const Findings& found, bool notes);
+// Prints the findings, notes only where `notes` is set.
+void print_findings(const ReportedFile& file, const Findings& found, bool notes);
 
 // Fixes the file at `path`, open as `file` and checked as `check`, as `options` say, and prints
 // what came of it.

@@ -1,7 +1,6 @@
 // What the checker says of a checked file, and its --fix and --diff: the fix is planned by the
 // fixes' own code as the file is read, which the page runs too; here it is only shown or
 // written, and said.
-#include <cstring>
 #include <vector>
 
 #include "check_file.h"
@@ -59,8 +58,6 @@ void remember_fix(const PathChar* fix_name, File input, const PathChar* input_pa
     close_file(fix);
 }
 
-char earlier_input[3 * (kLongestPath + 16) + 64];
-
 // Converts beside `input_path`, open as `input`, as huebridge converts it: the same palette, the
 // same bytes, at the same name, through the same writing.
 CheckOutcome convert_beside(const PathChar* input_path, File input, const ReportedFile& reported,
@@ -107,8 +104,8 @@ bool print_diff_piece(void* /*context*/, const char* bytes, std::size_t size) {
 }
 
 // The diff's labels: the names as the command line gave them, in UTF-8.
-char old_label[3 * (kLongestPath + 16)];
-char new_label[3 * (kLongestPath + 16)];
+ReportText old_label;
+ReportText new_label;
 
 CheckOutcome show_diff(const PathChar* path, const ReportedFile& reported, const FileCheck& check,
                        std::size_t fixed_size) {
@@ -116,11 +113,13 @@ CheckOutcome show_diff(const PathChar* path, const ReportedFile& reported, const
         report_message(reported, Message{MessageKind::fix_name_too_long, "the fixed palette's name would be too long"});
         return CheckOutcome::trouble;
     }
-    path_as_utf8(path, old_label, sizeof old_label);
-    path_as_utf8(fix_path, new_label, sizeof new_label);
+    old_label.length = 0;
+    append_path(old_label, path);
+    new_label.length = 0;
+    append_path(new_label, fix_path);
     // A diff tool ends with 1 where it shows a change: the file is not fixed yet.
     if (!write_fix_diff(check.view.bytes, check.view.size, check.meant.shown_as_text, fixed_text, fixed_size,
-                        old_label, new_label, diff_scratch, DiffOutput{nullptr, print_diff_piece})) {
+                        old_label.bytes, new_label.bytes, diff_scratch, DiffOutput{nullptr, print_diff_piece})) {
         return CheckOutcome::trouble;
     }
     return CheckOutcome::flagged;
@@ -130,12 +129,13 @@ CheckOutcome write_fix(const PathChar* path, File file, const ReportedFile& repo
                        std::size_t fixed_size, bool force) {
     if (fixed_path(path, fix_path, sizeof fix_path / sizeof fix_path[0])) {
         if (const WrittenFix* earlier = fix_of_another(fix_path, file)) {
-            const char said[] = ", is the fix of ";
-            const char after[] = " too, written by this run; this file's fix is written nowhere";
-            std::memcpy(earlier_input, said, sizeof said);
-            path_as_utf8(earlier->input_path, earlier_input + sizeof said - 1, sizeof earlier_input - sizeof said - sizeof after);
-            std::memcpy(earlier_input + std::strlen(earlier_input), after, sizeof after);
-            report_message(reported, Message{MessageKind::fix_name_shared, "its fix's name, ", fix_path, earlier_input});
+            static ReportText earlier_input;
+            earlier_input.length = 0;
+            append(earlier_input, ", is the fix of ");
+            append_path(earlier_input, earlier->input_path);
+            append(earlier_input, " too, written by this run; this file's fix is written nowhere");
+            report_message(reported,
+                           Message{MessageKind::fix_name_shared, "its fix's name, ", fix_path, earlier_input.bytes});
             return CheckOutcome::trouble;
         }
     }

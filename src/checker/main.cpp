@@ -91,9 +91,10 @@ CommandLine read_command_line(const Arguments& arguments) {
     return line;
 }
 
-// Whether the argument is the value of the option before it, as FORMAT is in "--format FORMAT".
+// Whether the argument, one before "--", is the value of the option before it, as FORMAT is in
+// "--format FORMAT".
 bool is_value(const CommandLine& line, int i) {
-    return i > 1 && i - 1 < line.end_of_options && is(line.values[i - 1], "--format") && !is_value(line, i - 1);
+    return i > 1 && is(line.values[i - 1], "--format") && !is_value(line, i - 1);
 }
 
 bool is_file(const CommandLine& line, int i) {
@@ -103,11 +104,15 @@ bool is_file(const CommandLine& line, int i) {
 
 // Whether "/?" stands among the options as typed.
 bool asks_windows_help(const CommandLine& line) {
+#if defined(_WIN32)
     for (int i = 1; i < line.end_of_options; ++i) {
         if (is_windows_help(line.values[i]) && !is_value(line, i)) {
             return true;
         }
     }
+#else
+    (void)line;
+#endif
     return false;
 }
 

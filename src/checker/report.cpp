@@ -1,5 +1,8 @@
 #include "report.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -69,10 +72,6 @@ bool format_named(const PathChar* name, ReportFormat& format) {
         }
     }
     return false;
-}
-
-bool report_reads_file(ReportFormat format) {
-    return format != ReportFormat::text;
 }
 
 void begin_report(ReportFormat format) {
@@ -192,7 +191,7 @@ std::uint64_t character_column(const ReportedFile& file, const Finding& finding)
 void append(ReportText& text, const char* utf8) {
     const std::size_t length = std::strlen(utf8);
     const std::size_t room = sizeof text.bytes - 1 - text.length;
-    const std::size_t taken = length < room ? length : room;
+    const std::size_t taken = std::min(length, room);
     std::memcpy(text.bytes + text.length, utf8, taken);
     text.length += taken;
     text.bytes[text.length] = '\0';
@@ -209,7 +208,6 @@ void sentence_of(const ReportedFile& file, const Finding& finding, ReportText& o
 
 void sentence_of(const Message& message, ReportText& out) {
     out.length = 0;
-    out.bytes[0] = '\0';
     append(out, message.text);
     if (message.named != nullptr) {
         append_path(out, message.named);
@@ -225,7 +223,6 @@ void titled_sentence_of(const Message& message, ReportText& out) {
     static ReportText sentence;
     sentence_of(message, sentence);
     out.length = 0;
-    out.bytes[0] = '\0';
     append(out, message_label(message.kind));
     append(out, ": ");
     append(out, sentence.bytes);
@@ -233,7 +230,6 @@ void titled_sentence_of(const Message& message, ReportText& out) {
 
 void print_json_string(const char* utf8) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
-    const std::size_t size = std::strlen(utf8);
     // Short runs go out together; the escapes one by one.
     char run[256];
     std::size_t used = 0;
@@ -251,26 +247,24 @@ void print_json_string(const char* utf8) {
         used += length;
     };
     put("\"");
-    for (std::size_t at = 0; at < size;) {
+    // The zero that ends the text ends a character cut short before it, as any byte but a
+    // continuation does: the text needs no other bound.
+    for (std::size_t at = 0; bytes[at] != '\0';) {
         bool valid = false;
-        const std::size_t length = utf8_character(bytes + at, size - at, valid);
+        const std::size_t length = utf8_character(bytes + at, SIZE_MAX, valid);
         const unsigned char c = bytes[at];
-        char piece[8] = "";
+        // Room for the longest escape, or for one character as it is.
+        char escaped[sizeof "\\u001f"] = {};
+        const char* piece = escaped;
         if (!valid) {
-            std::memcpy(piece, "\\ufffd", 7);
+            piece = "\\ufffd";
         } else if (c == '"' || c == '\\') {
-            piece[0] = '\\';
-            piece[1] = static_cast<char>(c);
-            piece[2] = '\0';
+            escaped[0] = '\\';
+            escaped[1] = static_cast<char>(c);
         } else if (c < 0x20) {
-            constexpr char kHex[] = "0123456789abcdef";
-            std::memcpy(piece, "\\u00", 4);
-            piece[4] = kHex[c >> 4];
-            piece[5] = kHex[c & 0xF];
-            piece[6] = '\0';
+            (void)std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
         } else {
-            std::memcpy(piece, bytes + at, length);
-            piece[length] = '\0';
+            std::memcpy(escaped, bytes + at, length);
         }
         put(piece);
         at += length;

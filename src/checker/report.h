@@ -64,10 +64,6 @@ void report_message(const ReportedFile& file, const Message& message);
 // Ends the report: what the form needs after its last line.
 void end_report();
 
-// Whether the format tells of each finding whether its file has a fix, or counts columns in
-// characters: either needs the file's first bytes.
-bool report_reads_file(ReportFormat format);
-
 // What the formatters share.
 
 // The label of the message in the text form ("error", "not fixed", "fixed"), its severity and

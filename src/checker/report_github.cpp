@@ -32,7 +32,8 @@ void print_annotation(const ReportedFile& file, Severity severity, std::uint64_t
     append(line, "file=");
     append_github_escaped(line, name.bytes, true);
     char place[48] = "";
-    if (at_line > 0 && at_column > 0) {
+    // A column is always on a line; a line may have none.
+    if (at_column > 0) {
         (void)std::snprintf(place, sizeof place, ",line=%" PRIu64 ",col=%" PRIu64, at_line, at_column);
     } else if (at_line > 0) {
         (void)std::snprintf(place, sizeof place, ",line=%" PRIu64, at_line);
@@ -59,7 +60,7 @@ void append_github_escaped(ReportText& out, const char* utf8, bool property) {
             escape[2] = code[1];
             append(out, escape);
         } else {
-            const char plain[2] = {c, '\0'};
+            const char plain[] = {c, '\0'};
             append(out, plain);
         }
     }

@@ -28,7 +28,7 @@ void print_object(const ReportedFile& file, std::uint64_t line, std::uint64_t co
     print_text(R"(,"line":)");
     print_number_or_null(line);
     print_text(R"(,"column":)");
-    print_number_or_null(line > 0 ? column : 0);
+    print_number_or_null(column);
     print_text(R"(,"severity":")");
     print_text(severity_name(severity));
     print_text(R"(","kind":")");

@@ -9,7 +9,8 @@
 
 namespace {
 
-bool first_result = true;
+// Whether no result of the log is printed yet; sarif_begin sets it.
+bool first_result;
 ReportText name;
 ReportText uri;
 ReportText sentence;

@@ -6,16 +6,22 @@
 
 #include "report.h"
 
+namespace {
+
+ReportText sentence;
+ReportText line;
+
+}  // namespace
+
 void text_finding(const ReportedFile& file, const Finding& finding) {
-    char line[kSentenceRoom + 64];
-    const int place = std::snprintf(line, sizeof line, ":%" PRIu64 ":%" PRIu64 ": %s: ", finding.at.line,
+    const int place = std::snprintf(line.bytes, sizeof line.bytes, ":%" PRIu64 ":%" PRIu64 ": %s: ", finding.at.line,
                                     finding.at.column, severity_name(finding.severity));
-    const std::size_t used = place > 0 ? static_cast<std::size_t>(place) : 0;
-    const std::size_t length = used + write_sentence(finding, line + used, sizeof line - used - 1, advice_for(file));
-    line[length] = '\n';
-    line[length + 1] = '\0';
+    line.length = static_cast<std::size_t>(place);
+    sentence_of(file, finding, sentence);
+    append(line, sentence.bytes);
+    append(line, "\n");
     print_path(file.path);
-    print_text(line);
+    print_text(line.bytes);
 }
 
 void text_message(const ReportedFile& file, const Message& message) {

@@ -1,13 +1,15 @@
 #include "diff_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr std::size_t kSlots = sizeof(DiffScratch::slots) / sizeof(DiffScratch::slots[0]);
 
-std::uint32_t hash_of(const unsigned char* bytes, std::size_t size, bool ended) {
-    std::uint32_t hash = ended ? 2166136261u : 2166136261u ^ 0x5bd1e995u;
+// FNV-1a over the line's bytes; lines of one hash are told apart by their bytes and ends.
+std::uint32_t hash_of(const unsigned char* bytes, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
     for (std::size_t i = 0; i < size; ++i) {
         hash = (hash ^ bytes[i]) * 16777619u;
     }
@@ -33,7 +35,7 @@ bool index_new_lines(LineMatch& match) {
         const std::uint32_t j = match.new_count++;
         DiffScratch::NewLine& line = s.new_lines[j];
         line = {static_cast<std::uint32_t>(span.start), static_cast<std::uint32_t>(span.length),
-                hash_of(match.fixed + span.start, span.length, span.end_length > 0), kNoLink,
+                hash_of(match.fixed + span.start, span.length), kNoLink,
                 static_cast<std::uint32_t>(span.end_length)};
         for (std::size_t slot = line.hash % kSlots;; slot = (slot + 1) % kSlots) {
             if (s.slots[slot] == 0) {
@@ -54,7 +56,7 @@ bool index_new_lines(LineMatch& match) {
 
 // The last new line with the text of `span`, or kNoLink.
 std::uint32_t last_same_line(const LineMatch& match, const Span& span) {
-    const std::uint32_t hash = hash_of(match.input + span.start, span.length, span.end_length > 0);
+    const std::uint32_t hash = hash_of(match.input + span.start, span.length);
     for (std::size_t slot = hash % kSlots; match.s.slots[slot] != 0; slot = (slot + 1) % kSlots) {
         const std::uint32_t j = match.s.slots[slot] - 1;
         if (match.s.new_lines[j].hash == hash && same_line(match, span, match.s.new_lines[j])) {
@@ -91,7 +93,7 @@ void find_longest_run(LineMatch& match) {
             s.least_end[low] = j;
             s.links[links] = {i, j, low > 1 ? s.last_link[low - 1] : kNoLink};
             s.last_link[low] = links++;
-            longest = low > longest ? low : longest;
+            longest = std::max(low, longest);
         }
     }
     match.old_count = lines.index;

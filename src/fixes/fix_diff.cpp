@@ -1,5 +1,6 @@
 #include "fix_diff.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -126,9 +127,9 @@ void put_old_lines(Diff& d, OldCursor& cursor, Mark mark, std::pair<std::uint32_
 void put_hunk(Diff& d, OldCursor& cursor, std::uint32_t m, std::uint32_t last) {
     const Gap first_gap = gap_before(d, m);
     const Gap last_gap = gap_before(d, last);
-    const std::uint32_t before = first_gap.old_from < kContext ? first_gap.old_from : kContext;
+    const std::uint32_t before = std::min(first_gap.old_from, kContext);
     const std::uint32_t after_room = d.match.old_count - last_gap.old_to;
-    const std::uint32_t after = after_room < kContext ? after_room : kContext;
+    const std::uint32_t after = std::min(after_room, kContext);
     const std::uint32_t old_from = first_gap.old_from - before;
     const std::uint32_t new_from = first_gap.new_from - before;
     d.put("@@ -");
