@@ -29,6 +29,15 @@ std::string sized(std::string text, std::size_t size, char fill) {
     return text;
 }
 
+// A CSV header of red, green and blue and columns of another name after them, to `columns`.
+std::string csv_header_of(int columns) {
+    std::string header = "r,g,b";
+    for (int i = 3; i < columns; ++i) {
+        header += ",x";
+    }
+    return header + "\n";
+}
+
 struct KindCase {
     const char* name;
     std::string bytes;
@@ -114,9 +123,19 @@ std::vector<KindCase> kind_cases() {
         {"a CSV header of hex alone", "HEX\n#102030\n", FileKind::csv_table},
         {"a colour alone is no CSV header", "Colour\n1 2 3\n", FileKind::jasc_text},
         {"a CSV header needs all of r, g and b", "r,g,x\n1,2,3\n", FileKind::jasc_text},
+        {"a CSV column's name may hold blanks, '_' and '-'", "r,g,b,colour_name - 2\n1,2,3,x\n", FileKind::csv_table},
+        {"a CSV column's name of another character is none", "r,g,b,x.y\n1,2,3,4\n", FileKind::jasc_text},
+        {"an empty field in a CSV header", "r,g,b,\n1,2,3\n", FileKind::jasc_text},
+        {"a CSV header of commas and semicolons", "r;g;b,x\n1;2;3\n", FileKind::jasc_text},
+        {"a CSV header of 16 columns", csv_header_of(16), FileKind::csv_table},
+        {"a CSV header of 17 columns is none", csv_header_of(17), FileKind::jasc_text},
         {"CSS colours", "rgb(12, 34, 56);\nrgba(1 2 3 / 50%)\n", FileKind::css_colours},
         {"CSS colours in a block, after a comment", "/* mine */\n:root {\n  --c1: RGB(1,2,3);\n}\n",
          FileKind::css_colours},
+        {"a block's brace alone on its line, after a comment", "/* mine */\n{\n  --c1: #102030;\n}\n",
+         FileKind::css_colours},
+        {"a block's brace with blanks after it", ":root { \n  --c1: #102030;\n}\n", FileKind::css_colours},
+        {"a colour right after a block's brace", ".a {rgb(1, 2, 3)}\n", FileKind::css_colours},
         {"CSS hex colours as values", "--c1: #102030;\n--c2:#abc;\n", FileKind::css_colours},
         {"a block on one line", ".a { color: #102030; }\n", FileKind::css_colours},
         {"numbers named rgb() are no CSS", "12 34 56 rgb(12,34,56)\n", FileKind::jasc_text},
