@@ -125,6 +125,7 @@ std::vector<KindCase> kind_cases() {
         {"a CSV header needs all of r, g and b", "r,g,x\n1,2,3\n", FileKind::jasc_text},
         {"a CSV column's name may hold blanks, '_' and '-'", "r,g,b,colour_name - 2\n1,2,3,x\n", FileKind::csv_table},
         {"a CSV column's name of another character is none", "r,g,b,x.y\n1,2,3,4\n", FileKind::jasc_text},
+        {"a CSV header with blanks around its fields", "r , g\t, b \n1,2,3\n", FileKind::csv_table},
         {"an empty field in a CSV header", "r,g,b,\n1,2,3\n", FileKind::jasc_text},
         {"a CSV header of commas and semicolons", "r;g;b,x\n1;2;3\n", FileKind::jasc_text},
         {"a CSV header of 16 columns", csv_header_of(16), FileKind::csv_table},

@@ -2,6 +2,9 @@
 // (red, green and blue), their keys in any order, any other key beside them dropped. Read a
 // character at a time, since minified JSON is one line longer than a line keeps, with no
 // allocation: what the reading keeps of a string is a few characters.
+#include <algorithm>
+
+#include "line_numbers.h"
 #include "text_reading.h"
 
 namespace {
@@ -83,7 +86,7 @@ bool read_component(Json& json, long long& value) {
     }
     value = 0;
     for (; json.more && is_digit(json.c); advance(json)) {
-        value = value > 999999999 ? value : value * 10 + digit_value<10>(json.c);
+        value = std::min(value * 10 + digit_value<10>(json.c), kMostValue);
     }
     if (json.more && (json.c == '.' || json.c == 'e' || json.c == 'E')) {
         return refuse(json.text, Refusal::fraction);
