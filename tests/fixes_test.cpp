@@ -360,6 +360,7 @@ TEST(FixRules, SmallInputs) {
         refused("red, green and blue that are neither end's", "hex,r,g,b\n#80102030,128,16,33\n",
                 Refusal::columns_disagree, 2),
         refused("a column of something else", "name,r,g,b,a\nx,1,2,3,4\n", Refusal::unknown_column, 1),
+        taken("blanks around CSV fields", "r,g,b\n 1 , 2\t,3 \n", {{1, 2, 3}}),
         taken("an empty name at a CSV row's end", "r,g,b,name\n1,2,3,\n", {{1, 2, 3}}),
         refused("a CSV row that ends with a separator", "r,g,b\n1,2,3,\n", Refusal::not_a_colour_line, 2),
         taken("a quote doubled in a quoted CSV field", "name,r,g,b\n\"a \"\"big\"\" red\",1,2,3\n", {{1, 2, 3}}),
@@ -369,6 +370,8 @@ TEST(FixRules, SmallInputs) {
         refused("a percentage in a CSV table", "r,g,b\n50%,0,0\n", Refusal::percentage, 2),
         refused("a letter past F in a CSV hex field", "hex\n#10203G\n", Refusal::not_a_colour_line, 2),
         refused("eight digits without a '#' in a CSV table", "hex\n10203040\n", Refusal::not_a_colour_line, 2),
+        refused("three digits without a '#' in a CSV table", "hex\nabc\n", Refusal::not_a_colour_line, 2),
+        refused("five digits in a CSV hex field", "hex\n#10203\n", Refusal::not_a_colour_line, 2),
         // JSON.
         taken("keys in any order, others beside them", "[{\"b\":3,\"id\":7,\"g\":2,\"r\":1}, \"#abc\"]",
               {{1, 2, 3}, {170, 187, 204}}),
@@ -397,6 +400,8 @@ TEST(FixRules, SmallInputs) {
         refused("#RRGGBBAA in JSON", "[\"#10203040\"]", Refusal::alpha_place, 1),
         refused("a letter past F in a JSON hex string", "[\"#10203G\"]", Refusal::not_a_json_colour, 1),
         refused("eight digits without a '#' in JSON", "[\"10203040\"]", Refusal::not_a_json_colour, 1),
+        refused("three digits without a '#' in JSON", "[\"abc\"]", Refusal::not_a_json_colour, 1),
+        taken("#RGBA in JSON whose alpha is F throughout", "[\"#F80F\", \"#0CAF\"]", {{255, 136, 0}, {0, 204, 170}}),
         taken("#AARRGGBB in JSON whose alpha is FF throughout", "[\"#FF102030\", \"#FF405060\", \"#abc\"]",
               {{16, 32, 48}, {64, 80, 96}, {170, 187, 204}}),
         // Each rule's own refusal, which another would not give.
