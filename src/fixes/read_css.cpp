@@ -226,7 +226,8 @@ bool read_line(CssReading& r) {
             return false;
         }
     }
-    return true;
+    // What the line holds past its room is not known: more colours, or the end of a comment.
+    return !line.cut || refuse(r.text, Refusal::line_too_long);
 }
 
 }  // namespace
