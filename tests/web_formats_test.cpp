@@ -52,6 +52,11 @@ TEST(WebFormats, WhatTheFixSays) {
         {"CSV names all empty", "r,g,b,name\n1,2,3,\n4,5,6,\"\"\n", "fixed: 2 colours of a CSV table of colours"},
         {"JSON names and other keys", "[{\"name\": \"sky\", \"r\": 1, \"g\": 2, \"b\": 3, \"id\": 7}]",
          "fixed: 1 colour of a JSON list of colours; their names are dropped; their other keys are dropped"},
+        {"CSS alphas of 1 written otherwise, and of 0",
+         "rgba(1, 2, 3, 1.0) rgb(4 5 6 / 100.00%) rgba(7, 8, 9, 0%) rgba(0, 0, 0, 0)\n",
+         "fixed: 4 colours of a list of CSS colours; 2 of them had an alpha other than 1, which is dropped"},
+        {"CSS names and comments", "/* sky */\n--sky: #102030;\n",
+         "fixed: 1 colour of a list of CSS colours; their names are dropped; its comments are dropped"},
         {"CSS alphas, one of them 1", "rgba(1, 2, 3, 0.5) rgba(4, 5, 6, 1) #10203080 #405060FF\n",
          "fixed: 4 colours of a list of CSS colours; 2 of them had an alpha other than 1, which is dropped"},
     };
