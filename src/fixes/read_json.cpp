@@ -86,7 +86,7 @@ bool read_component(Json& json, long long& value) {
     }
     value = 0;
     for (; json.more && is_digit(json.c); advance(json)) {
-        value = std::min(value * 10 + digit_value<10>(json.c), kMostValue);
+        value = std::min(value * 10 + (json.c - '0'), kMostValue);
     }
     if (json.more && (json.c == '.' || json.c == 'e' || json.c == 'E')) {
         return refuse(json.text, Refusal::fraction);
