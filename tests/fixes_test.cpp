@@ -401,6 +401,8 @@ TEST(FixRules, SmallInputs) {
         taken("keys red, green and blue, and keys that begin as they do",
               "[{\"reds\":9,\"red\":1,\"greenish\":9,\"green\":2,\"blue\":3}]", {{1, 2, 3}}),
         refused("a component in quotes", "[{\"r\":\"1\",\"g\":2,\"b\":3}]", Refusal::not_a_json_colour, 1),
+        taken("-0 in JSON", "[{\"r\": -0, \"g\": 1, \"b\": 2}]", {{0, 1, 2}}),
+        refused("-1 in JSON", "[{\"r\": 0, \"g\": -1, \"b\": 2}]", Refusal::value_out_of_range, 1),
         refused("a minus sign alone in JSON", "[{\"r\":-,\"g\":2,\"b\":3}]", Refusal::not_a_json_colour, 1),
         taken("an escaped key is another key", "[{\"\\r\":9,\"r\":1,\"g\":2,\"b\":3}]", {{1, 2, 3}}),
         refused("an escape in a JSON hex string", "[\"\\#102030\"]", Refusal::not_a_json_colour, 1),
