@@ -147,6 +147,7 @@ std::vector<KindCase> kind_cases() {
          FileKind::css_colours},
         {"a block's brace with blanks after it", ":root { \n  --c1: #102030;\n}\n", FileKind::css_colours},
         {"a colour right after a block's brace", ".a {rgb(1, 2, 3)}\n", FileKind::css_colours},
+        {"a CSS property's name of '_', '-' and digits", "--my_colour-2: #102030;\n", FileKind::css_colours},
         {"CSS hex colours as values", "--c1: #102030;\n--c2:#abc;\n", FileKind::css_colours},
         {"a block on one line", ".a { color: #102030; }\n", FileKind::css_colours},
         {"numbers named rgb() are no CSS", "12 34 56 rgb(12,34,56)\n", FileKind::jasc_text},
