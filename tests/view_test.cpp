@@ -38,6 +38,15 @@ std::string repeated(const std::string& text, int count) {
     return out;
 }
 
+// A CSV header of red, green and blue and columns of another name after them, to `columns`.
+std::string csv_header_of(int columns) {
+    std::string header = "r,g,b";
+    for (int i = 3; i < columns; ++i) {
+        header += ",x";
+    }
+    return header + "\n";
+}
+
 struct KindCase {
     const char* name;
     std::string bytes;
@@ -132,14 +141,36 @@ std::vector<KindCase> kind_cases() {
         {"a JSON array of objects", "[\n  {\"r\": 1, \"g\": 2, \"b\": 3}\n]\n", FileKind::json_colours},
         {"a JSON object", "{\"colors\": [\"#102030\"]}\n", FileKind::json_colours},
         {"a bracket before words is no JSON", "[Palette]\n12 34 56\n", FileKind::jasc_text},
+        {"an empty JSON array", "[ ]\n", FileKind::json_colours},
+        {"a bracket alone on its line", "[\n\"#102030\"\n]\n", FileKind::json_colours},
+        {"arrays in a JSON array", "[[1, 2, 3]]\n", FileKind::json_colours},
+        {"a bracket before a number is no JSON", "[1, 2, 3]\n", FileKind::jasc_text},
+        {"a brace before a bracket is no JSON", "{[\"#102030\"]}\n", FileKind::jasc_text},
         {"a CSV header of r, g and b", "r,g,b\n12,34,56\n", FileKind::csv_table},
         {"a CSV header, quoted, with semicolons", "\"Name\"; \"Red\"; \"Green\"; \"Blue\"\n", FileKind::csv_table},
         {"a CSV header of hex alone", "HEX\n#102030\n", FileKind::csv_table},
         {"a colour alone is no CSV header", "Colour\n1 2 3\n", FileKind::jasc_text},
         {"a CSV header needs all of r, g and b", "r,g,x\n1,2,3\n", FileKind::jasc_text},
+        {"a CSV column's name may hold blanks, '_' and '-'", "r,g,b,colour_name - 2\n1,2,3,x\n", FileKind::csv_table},
+        {"a CSV column's name of another character is none", "r,g,b,x.y\n1,2,3,4\n", FileKind::jasc_text},
+        {"a CSV header with blanks around its fields", "r , g\t, b \n1,2,3\n", FileKind::csv_table},
+        {"a CSV header of hex and a name", "hex,name\n#102030,a\n", FileKind::csv_table},
+        {"a CSV header that names red twice", "r,g,b,red\n1,2,3,4\n", FileKind::jasc_text},
+        {"a CSV header of hex that names red twice", "hex,r,red\n#102030,1,2\n", FileKind::jasc_text},
+        {"a CSV header of red, green and blue that names hex twice", "r,g,b,hex,colour\n1,2,3,#102030,#102030\n",
+         FileKind::jasc_text},
+        {"an empty field in a CSV header", "r,g,b,\n1,2,3\n", FileKind::jasc_text},
+        {"a CSV header of commas and semicolons", "r;g;b,x\n1;2;3\n", FileKind::jasc_text},
+        {"a CSV header of 16 columns", csv_header_of(16), FileKind::csv_table},
+        {"a CSV header of 17 columns is none", csv_header_of(17), FileKind::jasc_text},
         {"CSS colours", "rgb(12, 34, 56);\nrgba(1 2 3 / 50%)\n", FileKind::css_colours},
         {"CSS colours in a block, after a comment", "/* mine */\n:root {\n  --c1: RGB(1,2,3);\n}\n",
          FileKind::css_colours},
+        {"a block's brace alone on its line, after a comment", "/* mine */\n{\n  --c1: #102030;\n}\n",
+         FileKind::css_colours},
+        {"a block's brace with blanks after it", ":root { \n  --c1: #102030;\n}\n", FileKind::css_colours},
+        {"a colour right after a block's brace", ".a {rgb(1, 2, 3)}\n", FileKind::css_colours},
+        {"a CSS property's name of '_', '-' and digits", "--my_colour-2: #102030;\n", FileKind::css_colours},
         {"CSS hex colours as values", "--c1: #102030;\n--c2:#abc;\n", FileKind::css_colours},
         {"a block on one line", ".a { color: #102030; }\n", FileKind::css_colours},
         {"numbers named rgb() are no CSS", "12 34 56 rgb(12,34,56)\n", FileKind::jasc_text},

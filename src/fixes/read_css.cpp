@@ -27,22 +27,22 @@ struct CssNumber {
 
 bool read_css_number(const Line& line, std::size_t& at, CssNumber& number) {
     number = CssNumber{};
-    if (at < line.length && (line.text[at] == '-' || line.text[at] == '+')) {
+    if (line.text[at] == '-' || line.text[at] == '+') {
         number.negative = line.text[at] == '-';
         ++at;
     }
     const std::size_t from = at;
     number.whole = read_decimal(line, at);
-    if (at < line.length && line.text[at] == '.' && at + 1 < line.length && is_digit(line.text[at + 1])) {
+    if (line.text[at] == '.' && is_digit(line.text[at + 1])) {
         number.fraction = true;
-        for (++at; at < line.length && is_digit(line.text[at]); ++at) {
+        for (++at; is_digit(line.text[at]); ++at) {
             number.fraction_zero = number.fraction_zero && line.text[at] == '0';
         }
     }
     if (at == from) {
         return false;
     }
-    if (at < line.length && line.text[at] == '%') {
+    if (line.text[at] == '%') {
         number.percent = true;
         ++at;
     }
@@ -82,7 +82,7 @@ bool read_css_colour(TextReading& text, std::size_t& at) {
     CssNumber number;
     for (std::size_t i = 0; i < 3; ++i) {
         at = skip_spaces(line, at);
-        if (i > 0 && at < line.length && line.text[at] == ',') {
+        if (i > 0 && line.text[at] == ',') {
             at = skip_spaces(line, at + 1);
         }
         if (!read_css_number(line, at, number)) {
@@ -93,7 +93,7 @@ bool read_css_colour(TextReading& text, std::size_t& at) {
         }
     }
     at = skip_spaces(line, at);
-    if (at < line.length && (line.text[at] == ',' || line.text[at] == '/')) {
+    if (line.text[at] == ',' || line.text[at] == '/') {
         at = skip_spaces(line, at + 1);
         if (!read_css_number(line, at, number)) {
             return refuse(text, Refusal::not_a_colour_line);
@@ -103,7 +103,7 @@ bool read_css_colour(TextReading& text, std::size_t& at) {
         }
         at = skip_spaces(line, at);
     }
-    if (at >= line.length || line.text[at] != ')') {
+    if (line.text[at] != ')') {
         return refuse(text, line.cut ? Refusal::line_too_long : Refusal::not_a_colour_line);
     }
     ++at;
@@ -144,11 +144,11 @@ bool is_name_byte(unsigned char c) {
 // A property's name and its ':' at `at`, such as "--c1:" or "color:", which moves past them.
 bool read_property_name(const Line& line, std::size_t& at) {
     std::size_t end = at;
-    while (end < line.length && is_name_byte(line.text[end])) {
+    while (is_name_byte(line.text[end])) {
         ++end;
     }
     end = skip_spaces(line, end);
-    if (end == at || end >= line.length || line.text[end] != ':') {
+    if (end == at || line.text[end] != ':') {
         return false;
     }
     at = end + 1;
@@ -167,7 +167,7 @@ bool read_selector(CssReading& r, std::size_t& at) {
            line.text[end] != '}') {
         ++end;
     }
-    if (end >= line.length || line.text[end] != '{') {
+    if (line.text[end] != '{') {
         return false;
     }
     r.in_block = true;
@@ -226,7 +226,8 @@ bool read_line(CssReading& r) {
             return false;
         }
     }
-    return true;
+    // What the line holds past its room is not known: more colours, or the end of a comment.
+    return !line.cut || refuse(r.text, Refusal::line_too_long);
 }
 
 }  // namespace

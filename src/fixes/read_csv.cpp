@@ -8,6 +8,8 @@
 
 namespace {
 
+// The byte at a field's end is a separator, a blank, a quote or the line's zero: never a
+// digit, a sign, a '#' or a '%', so a test for one of those needs no bound.
 struct Field {
     std::size_t from = 0;
     std::size_t to = 0;
@@ -17,10 +19,10 @@ struct Field {
 // separator. False where a quoted field is not closed, or text follows its closing quote.
 bool next_field(const Line& line, unsigned char separator, std::size_t& at, Field& field) {
     at = skip_spaces(line, at);
-    if (at < line.length && line.text[at] == '"') {
+    if (line.text[at] == '"') {
         field.from = ++at;
         for (; at < line.length; ++at) {
-            if (line.text[at] == '"' && (at + 1 >= line.length || line.text[at + 1] != '"')) {
+            if (line.text[at] == '"' && line.text[at + 1] != '"') {
                 break;
             }
             at += line.text[at] == '"' ? 1 : 0;
@@ -51,20 +53,20 @@ bool next_field(const Line& line, unsigned char separator, std::size_t& at, Fiel
 bool read_component(TextReading& text, Field field, long long& value) {
     const Line& line = text.line;
     std::size_t at = field.from;
-    if (at < field.to && line.text[at] == '-') {
+    if (line.text[at] == '-') {
         ++at;
-        const long long magnitude = at < field.to && is_digit(line.text[at]) ? read_decimal(line, at) : 0;
+        const long long magnitude = is_digit(line.text[at]) ? read_decimal(line, at) : 0;
         return refuse(text, at == field.to && magnitude > 0 ? Refusal::value_out_of_range : Refusal::not_a_colour_line,
                       -magnitude);
     }
-    if (at == field.to || !is_digit(line.text[at])) {
+    if (!is_digit(line.text[at])) {
         return refuse(text, Refusal::not_a_colour_line);
     }
     value = read_decimal(line, at);
     if (at < field.to && (line.text[at] == '.' || line.text[at] == ',')) {
         return refuse(text, Refusal::fraction);
     }
-    if (at < field.to && line.text[at] == '%') {
+    if (line.text[at] == '%') {
         return refuse(text, Refusal::percentage);
     }
     if (at != field.to) {
@@ -82,7 +84,7 @@ struct HexField {
 
 bool read_hex_field(TextReading& text, Field field, HexField& hex) {
     const Line& line = text.line;
-    const bool hash = field.from < field.to && line.text[field.from] == '#';
+    const bool hash = line.text[field.from] == '#';
     const std::size_t from = field.from + (hash ? 1 : 0);
     for (std::size_t i = from; i < field.to; ++i) {
         if (digit_value<16>(line.text[i]) >= 16) {

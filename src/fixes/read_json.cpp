@@ -2,12 +2,15 @@
 // (red, green and blue), their keys in any order, any other key beside them dropped. Read a
 // character at a time, since minified JSON is one line longer than a line keeps, with no
 // allocation: what the reading keeps of a string is a few characters.
+#include <algorithm>
+
+#include "line_numbers.h"
 #include "text_reading.h"
 
 namespace {
 
-// What a string's start is kept of: enough for a key or a colour, not for a name.
-constexpr std::size_t kStringRoom = 12;
+// What a string's start is kept of: the longest colour, "#RRGGBBAA", and so any key read.
+constexpr std::size_t kStringRoom = 9;
 
 struct Json {
     TextReading text;
@@ -32,6 +35,7 @@ bool not_json_colour(Json& json) {
     return refuse(json.text, Refusal::not_a_json_colour);
 }
 
+// Zeros follow what is kept of the string, so a longer word differs from it there.
 struct JsonString {
     unsigned char kept[kStringRoom] = {};
     std::size_t length = 0;
@@ -64,7 +68,7 @@ bool read_string(Json& json, JsonString& string) {
 bool string_is(const JsonString& string, const char* word) {
     std::size_t i = 0;
     for (; word[i] != '\0'; ++i) {
-        if (i >= string.length || i >= kStringRoom || string.kept[i] != static_cast<unsigned char>(word[i])) {
+        if (string.kept[i] != static_cast<unsigned char>(word[i])) {
             return false;
         }
     }
@@ -82,7 +86,7 @@ bool read_component(Json& json, long long& value) {
     }
     value = 0;
     for (; json.more && is_digit(json.c); advance(json)) {
-        value = value > 999999999 ? value : value * 10 + digit_value<10>(json.c);
+        value = std::min(value * 10 + (json.c - '0'), kMostValue);
     }
     if (json.more && (json.c == '.' || json.c == 'e' || json.c == 'E')) {
         return refuse(json.text, Refusal::fraction);
@@ -121,10 +125,11 @@ bool read_member(Json& json, long long (&rgb)[3], bool (&seen)[3]) {
     }
     advance(json);
     skip_white(json);
-    const char* const names[3][2] = {{"r", "red"}, {"g", "green"}, {"b", "blue"}};
+    const char* const letters[] = {"r", "g", "b"};
+    const char* const words[] = {"red", "green", "blue"};
     int component = -1;
     for (int i = 0; i < 3; ++i) {
-        component = string_is(key, names[i][0]) || string_is(key, names[i][1]) ? i : component;
+        component = string_is(key, letters[i]) || string_is(key, words[i]) ? i : component;
     }
     if (!json.more || (component >= 0 && seen[component])) {
         return not_json_colour(json);
@@ -170,16 +175,16 @@ bool read_hex_string(Json& json) {
     if (!read_string(json, string)) {
         return false;
     }
-    const bool hash = string.length > 0 && string.kept[0] == '#';
+    const bool hash = string.kept[0] == '#';
     const std::size_t digits = string.length - (hash ? 1 : 0);
     const unsigned char* const d = string.kept + (hash ? 1 : 0);
-    for (std::size_t i = 0; i < digits && i + (hash ? 1 : 0) < kStringRoom; ++i) {
+    if (string.escaped || (digits != 6 && !(hash && (digits == 3 || digits == 4 || digits == 8)))) {
+        return not_json_colour(json);
+    }
+    for (std::size_t i = 0; i < digits; ++i) {
         if (digit_value<16>(d[i]) >= 16) {
             return not_json_colour(json);
         }
-    }
-    if (string.escaped || (digits != 6 && !(hash && (digits == 3 || digits == 4 || digits == 8)))) {
-        return not_json_colour(json);
     }
     if (digits == 4 || digits == 8) {
         unsigned bytes[4] = {};

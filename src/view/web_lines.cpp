@@ -1,5 +1,7 @@
 #include "web_lines.h"
 
+#include <cstring>
+
 namespace {
 
 struct Field {
@@ -58,16 +60,9 @@ bool read_csv_header(const Line& line, CsvHeader& header) {
     if (line.cut) {
         return false;
     }
-    bool commas = false;
-    bool semicolons = false;
-    for (std::size_t i = 0; i < line.length; ++i) {
-        commas = commas || line.text[i] == ',';
-        semicolons = semicolons || line.text[i] == ';';
-    }
-    if (commas && semicolons) {
-        return false;
-    }
-    header.separator = semicolons ? ';' : ',';
+    // A line of both commas and semicolons is none: the one that does not part the fields
+    // stands in a field, which no word holds.
+    header.separator = std::memchr(line.text, ';', line.length) != nullptr ? ';' : ',';
     int seen[6] = {};
     for (std::size_t from = 0; from <= line.length;) {
         std::size_t to = from;
@@ -99,28 +94,22 @@ bool starts_css_colour(const Line& line, std::size_t at) {
 
 std::size_t css_hex_colour_at(const Line& line, std::size_t at) {
     const std::size_t end = hash_colour_end(line, at);
-    const bool ends = end == line.length || !(is_letter(line.text[end]) || is_digit(line.text[end]));
+    const bool ends = !is_letter(line.text[end]) && !is_digit(line.text[end]);
     return end != 0 && ends ? end - at : 0;
 }
 
 bool is_css_colour_line(const Line& line) {
-    std::size_t at = skip_spaces(line, 0);
-    for (std::size_t i = at; i < line.length; ++i) {
-        if (line.text[i] == '{') {
-            at = skip_spaces(line, i + 1);
-            break;
-        }
-    }
+    const auto* const brace = static_cast<const unsigned char*>(std::memchr(line.text, '{', line.length));
+    const std::size_t at = skip_spaces(line, brace == nullptr ? 0 : static_cast<std::size_t>(brace + 1 - line.text));
     if (starts_css_colour(line, at)) {
         return true;
     }
     std::size_t end = at;
-    while (end < line.length && (is_letter(line.text[end]) || is_digit(line.text[end]) || line.text[end] == '-' ||
-                                 line.text[end] == '_')) {
+    while (is_letter(line.text[end]) || is_digit(line.text[end]) || line.text[end] == '-' || line.text[end] == '_') {
         ++end;
     }
     end = skip_spaces(line, end);
-    if (end == at || end >= line.length || line.text[end] != ':') {
+    if (end == at || line.text[end] != ':') {
         return false;
     }
     end = skip_spaces(line, end + 1);
@@ -141,7 +130,7 @@ bool is_css_block_line(const Line& line) {
 
 bool opens_json(const Line& line) {
     const std::size_t at = skip_spaces(line, 0);
-    if (at == line.length || (line.text[at] != '[' && line.text[at] != '{')) {
+    if (line.text[at] != '[' && line.text[at] != '{') {
         return false;
     }
     const std::size_t next = skip_spaces(line, at + 1);
