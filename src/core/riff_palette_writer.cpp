@@ -57,8 +57,7 @@ EntryRoom reserve_entries(RiffPalette& out, int count) {
     // The room ends where the trailer goes.
     const std::size_t entries_end = kRiffPaletteSize - 4;
     const std::size_t free_entries = out.length < entries_end ? (entries_end - out.length) / kEntryBytes : 0;
-    const int room = count < static_cast<int>(free_entries) ? count : static_cast<int>(free_entries);
-    return {out.bytes + out.length, room < 0 ? 0 : room};
+    return {out.bytes + out.length, count < static_cast<int>(free_entries) ? count : static_cast<int>(free_entries)};
 }
 
 void commit_entries(RiffPalette& out, int count) {
