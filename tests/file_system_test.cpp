@@ -1,0 +1,94 @@
+// The system's file layer itself, on the files of a directory of the test's own: what the
+// driver and the checker ask of it where no run of the programs reaches the answer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "platform/file_system.h"
+#include "process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using test_support::TempDir;
+using test_support::write_file;
+
+TEST(PathAsUtf8, CutsThePathShortToFitTheRoom) {
+    const struct {
+        std::size_t room;
+        const char* expected;
+    } cases[] = {
+        {1, ""},
+        {2, "d"},
+        {6, "dir/a"},
+        {10, "dir/a.pal"},
+        {11, "dir/a.pal"},
+        {32, "dir/a.pal"},
+    };
+    for (const auto& c : cases) {
+        char out[32];
+        std::fill(std::begin(out), std::end(out), 'x');
+        path_as_utf8("dir/a.pal", out, c.room);
+        EXPECT_STREQ(out, c.expected) << c.room;
+    }
+}
+
+TEST(PathAsUtf8, WritesNothingWithoutRoom) {
+    char out[4] = {'x', 'x', 'x', '\0'};
+    path_as_utf8("a.pal", out, 0);
+    EXPECT_STREQ(out, "xxx");
+}
+
+// An open file, closed when the test is done with it.
+struct Opened {
+    File file = -1;
+    explicit Opened(const fs::path& path) { EXPECT_TRUE(open_input(path.c_str(), file)) << path; }
+    ~Opened() { close_file(file); }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+};
+
+TEST(FileIdentity, TellsOneFileFromAnother) {
+    const TempDir dir;
+    write_file(dir.path() / "a.pal", "a");
+    write_file(dir.path() / "b.pal", "b");
+    fs::create_hard_link(dir.path() / "a.pal", dir.path() / "linked.pal");
+    const Opened a(dir.path() / "a.pal");
+    const Opened b(dir.path() / "b.pal");
+    const Opened linked(dir.path() / "linked.pal");
+
+    FileIdentity of_a;
+    FileIdentity of_b;
+    FileIdentity of_linked;
+    ASSERT_TRUE(identify_file(a.file, of_a));
+    ASSERT_TRUE(identify_file(b.file, of_b));
+    ASSERT_TRUE(identify_file(linked.file, of_linked));
+    EXPECT_EQ(of_a.volume, of_linked.volume);
+    EXPECT_EQ(of_a.index, of_linked.index);
+    EXPECT_NE(of_a.index, of_b.index);
+
+    EXPECT_TRUE(is_same_file(a.file, linked.file));
+    EXPECT_FALSE(is_same_file(a.file, b.file));
+}
+
+TEST(FileIdentity, NoneForAFileNotOpen) {
+    const TempDir dir;
+    write_file(dir.path() / "a.pal", "a");
+    write_file(dir.path() / "b.pal", "b");
+    const Opened open(dir.path() / "b.pal");
+    // Nothing is opened after this close, so that no file takes its descriptor again.
+    File closed = -1;
+    ASSERT_TRUE(open_input((dir.path() / "a.pal").c_str(), closed));
+    ASSERT_TRUE(close_file(closed));
+
+    FileIdentity identity;
+    EXPECT_FALSE(identify_file(closed, identity));
+    EXPECT_FALSE(is_same_file(closed, open.file));
+    EXPECT_FALSE(is_same_file(open.file, closed));
+}
+
+}  // namespace
