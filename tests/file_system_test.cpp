@@ -2,7 +2,11 @@
 // driver and the checker ask of it where no run of the programs reaches the answer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -89,6 +93,53 @@ TEST(FileIdentity, NoneForAFileNotOpen) {
     EXPECT_FALSE(identify_file(closed, identity));
     EXPECT_FALSE(is_same_file(closed, open.file));
     EXPECT_FALSE(is_same_file(open.file, closed));
+}
+
+TEST(ReadSome, TellsAFailureFromTheEnd) {
+    const TempDir dir;
+    write_file(dir.path() / "a.pal", "abc");
+    const Opened opened(dir.path() / "a.pal");
+    unsigned char buffer[8];
+    EXPECT_EQ(read_some(opened.file, buffer, sizeof buffer), 3u);
+    EXPECT_FALSE(read_failed());
+    EXPECT_EQ(read_some(opened.file, buffer, sizeof buffer), 0u);
+    EXPECT_FALSE(read_failed());
+
+    // A file open for writing alone cannot be read.
+    File output = -1;
+    ASSERT_TRUE(open_output((dir.path() / "b.pal.ms").c_str(), opened.file, output));
+    EXPECT_EQ(read_some(output, buffer, sizeof buffer), 0u);
+    EXPECT_TRUE(read_failed());
+    EXPECT_STREQ(read_failure_reason(), std::strerror(EBADF));
+    EXPECT_TRUE(close_file(output));
+}
+
+TEST(WriteAll, WritesEveryByteAndMakesFilesAsTheUmaskAllows) {
+    const TempDir dir;
+    write_file(dir.path() / "a.pal", "a");
+    const Opened input(dir.path() / "a.pal");
+    const mode_t umask_before = umask(0);
+    File output = -1;
+    const bool opened = open_output((dir.path() / "a.pal.ms").c_str(), input.file, output);
+    File created = -1;
+    const NewFile made = create_new_file((dir.path() / "a.fixed.pal").c_str(), created);
+    umask(umask_before);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(made, NewFile::created);
+
+    for (const File file : {output, created}) {
+        EXPECT_TRUE(write_all(file, reinterpret_cast<const unsigned char*>("x"), 1));
+        EXPECT_TRUE(write_all(file, reinterpret_cast<const unsigned char*>("yz"), 2));
+        EXPECT_TRUE(write_all(file, reinterpret_cast<const unsigned char*>(""), 0));
+        EXPECT_TRUE(close_file(file));
+    }
+    for (const char* name : {"a.pal.ms", "a.fixed.pal"}) {
+        EXPECT_EQ(test_support::read_file(dir.path() / name), "xyz") << name;
+        EXPECT_EQ(fs::status(dir.path() / name).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                      fs::perms::others_read | fs::perms::others_write)
+            << name;
+    }
 }
 
 }  // namespace
