@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -140,6 +141,52 @@ TEST(WriteAll, WritesEveryByteAndMakesFilesAsTheUmaskAllows) {
                       fs::perms::others_read | fs::perms::others_write)
             << name;
     }
+}
+
+TEST(RegularFile, APlainFileAndNoDeviceOrPipe) {
+    const TempDir dir;
+    write_file(dir.path() / "a.pal", "a");
+    const Opened file(dir.path() / "a.pal");
+    EXPECT_TRUE(is_regular_file(file.file));
+    const Opened device("/dev/null");
+    EXPECT_FALSE(is_regular_file(device.file));
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    EXPECT_FALSE(is_regular_file(pipe_ends[0]));
+    EXPECT_FALSE(is_regular_file(pipe_ends[1]));
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+}
+
+// A program started with its standard input closed gets descriptor 0 for the first file it opens.
+TEST(Descriptors, ZeroIsAFileLikeAnyOther) {
+    const TempDir dir;
+    write_file(dir.path() / "a.pal", "a");
+    const Opened kept_open(dir.path() / "a.pal");
+    const int saved_input = dup(STDIN_FILENO);
+    ASSERT_GE(saved_input, 0);
+    close(STDIN_FILENO);
+    File input = -1;
+    const bool opened = open_input((dir.path() / "a.pal").c_str(), input);
+    const File opened_input = input;
+    File output = -1;
+    close(STDIN_FILENO);
+    const bool created = create_new_file((dir.path() / "a.fixed.pal").c_str(), output) == NewFile::created;
+    const File created_output = output;
+    close(STDIN_FILENO);
+    File other = -1;
+    close(STDIN_FILENO);
+    const bool opened_output = open_output((dir.path() / "a.pal.ms").c_str(), kept_open.file, other);
+    const File output_file = other;
+    dup2(saved_input, STDIN_FILENO);
+    close(saved_input);
+
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(opened_input, 0);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(created_output, 0);
+    EXPECT_TRUE(opened_output);
+    EXPECT_EQ(output_file, 0);
 }
 
 }  // namespace
