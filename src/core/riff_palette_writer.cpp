@@ -1,5 +1,6 @@
 #include "riff_palette_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -56,8 +57,8 @@ void write_trailer(RiffPalette& out) {
 EntryRoom reserve_entries(RiffPalette& out, int count) {
     // The room ends where the trailer goes.
     const std::size_t entries_end = kRiffPaletteSize - 4;
-    const std::size_t free_entries = out.length < entries_end ? (entries_end - out.length) / kEntryBytes : 0;
-    return {out.bytes + out.length, count < static_cast<int>(free_entries) ? count : static_cast<int>(free_entries)};
+    const std::size_t free_entries = (entries_end - std::min(out.length, entries_end)) / kEntryBytes;
+    return {out.bytes + out.length, std::min(count, static_cast<int>(free_entries))};
 }
 
 void commit_entries(RiffPalette& out, int count) {
