@@ -85,6 +85,7 @@ TEST(RiffPaletteWriter, CommittedEntriesFollowTheOnesWritten) {
     }
     write_trailer(out);
     ASSERT_EQ(out.length, kRiffPaletteSize);
+    EXPECT_EQ(reserve_entries(out, 1).count, 0);
     EXPECT_EQ(std::vector<unsigned char>(out.bytes + 24, out.bytes + 40),
               (std::vector<unsigned char>{1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 7, 8, 9, 0}));
 }
