@@ -49,6 +49,9 @@ TEST(RiffPaletteWriter, NeverWritesPastTheFileLength) {
     }
     write_trailer(out);
     EXPECT_EQ(out.length, kRiffPaletteSize);
+    // Entries past the 256th take nothing of the trailer's place.
+    EXPECT_EQ(std::vector<unsigned char>(out.bytes + kRiffPaletteSize - 8, out.bytes + kRiffPaletteSize),
+              (std::vector<unsigned char>{1, 2, 3, 0, 0, 0, 0, 0}));
 }
 
 // The room for entries in bulk ends where the trailer goes, however many are asked for.

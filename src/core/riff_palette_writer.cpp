@@ -5,6 +5,9 @@
 
 namespace {
 
+// The entries end where the trailer goes.
+constexpr std::size_t kEntriesEnd = kRiffPaletteSize - 4;
+
 void put_byte(RiffPalette& out, unsigned value) {
     // The driver writes exactly one header, 256 entries and one trailer, which fill the buffer.
     if (out.length < kRiffPaletteSize) {
@@ -42,8 +45,8 @@ void write_header(RiffPalette& out) {
 
 void write_entry(RiffPalette& out, const PaletteEntry& entry) {
     // One test for the four bytes in place of one for each: this runs 256 times. Entries never
-    // straddle the end, since the header and every entry are whole multiples of four bytes.
-    if (out.length > kRiffPaletteSize - kEntryBytes) {
+    // straddle the trailer, since the header and every entry are whole multiples of four bytes.
+    if (out.length >= kEntriesEnd) {
         return;
     }
     put_entry(out.bytes + out.length, entry);
@@ -55,9 +58,7 @@ void write_trailer(RiffPalette& out) {
 }
 
 EntryRoom reserve_entries(RiffPalette& out, int count) {
-    // The room ends where the trailer goes.
-    const std::size_t entries_end = kRiffPaletteSize - 4;
-    const std::size_t free_entries = (entries_end - std::min(out.length, entries_end)) / kEntryBytes;
+    const std::size_t free_entries = (kEntriesEnd - std::min(out.length, kEntriesEnd)) / kEntryBytes;
     return {out.bytes + out.length, std::min(count, static_cast<int>(free_entries))};
 }
 
