@@ -49,6 +49,48 @@ TEST(RiffPaletteWriter, NeverWritesPastTheFileLength) {
     }
     write_trailer(out);
     EXPECT_EQ(out.length, kRiffPaletteSize);
+    // Entries past the 256th take nothing of the trailer's place.
+    EXPECT_EQ(std::vector<unsigned char>(out.bytes + kRiffPaletteSize - 8, out.bytes + kRiffPaletteSize),
+              (std::vector<unsigned char>{1, 2, 3, 0, 0, 0, 0, 0}));
+}
+
+// The room for entries in bulk ends where the trailer goes, however many are asked for.
+TEST(RiffPaletteWriter, ReservesRoomUpToTheTrailer) {
+    const struct {
+        int written;
+        int asked;
+        int room;
+    } cases[] = {
+        {0, 256, 256}, {0, 1, 1}, {0, 300, 256}, {100, 100, 100}, {250, 100, 6}, {255, 2, 1}, {256, 1, 0},
+    };
+    for (const auto& c : cases) {
+        RiffPalette out;
+        write_header(out);
+        for (int i = 0; i < c.written; ++i) {
+            write_entry(out, PaletteEntry{1, 2, 3});
+        }
+        const EntryRoom room = reserve_entries(out, c.asked);
+        EXPECT_EQ(room.count, c.room) << c.written << " written, " << c.asked << " asked";
+        EXPECT_EQ(room.next, out.bytes + out.length) << c.written;
+    }
+}
+
+TEST(RiffPaletteWriter, CommittedEntriesFollowTheOnesWritten) {
+    RiffPalette out;
+    write_header(out);
+    write_entry(out, PaletteEntry{1, 2, 3});
+    const EntryRoom room = reserve_entries(out, 2);
+    ASSERT_EQ(room.count, 2);
+    put_entry(put_entry(room.next, PaletteEntry{4, 5, 6}), PaletteEntry{7, 8, 9});
+    commit_entries(out, 2);
+    for (int i = 3; i < 256; ++i) {
+        write_entry(out, PaletteEntry{7, 8, 9});
+    }
+    write_trailer(out);
+    ASSERT_EQ(out.length, kRiffPaletteSize);
+    EXPECT_EQ(reserve_entries(out, 1).count, 0);
+    EXPECT_EQ(std::vector<unsigned char>(out.bytes + 24, out.bytes + 40),
+              (std::vector<unsigned char>{1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 7, 8, 9, 0}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "reading_record.h"
 
+#include <algorithm>
 #include <cstring>
 
 
@@ -33,7 +34,7 @@ void note_bytes(TextNote& note, const unsigned char* from, const unsigned char* 
     const auto size = static_cast<std::uint64_t>(to - from);
     if (note.length < sizeof note.first && size > 0) {
         const std::size_t room = sizeof note.first - static_cast<std::size_t>(note.length);
-        std::memcpy(note.first + note.length, from, size < room ? static_cast<std::size_t>(size) : room);
+        std::memcpy(note.first + note.length, from, static_cast<std::size_t>(std::min<std::uint64_t>(size, room)));
     }
     note.length += size;
 }

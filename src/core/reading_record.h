@@ -5,6 +5,7 @@
 // The reader fills it as it passes the bytes, when a conversion is given one; the findings
 // judge it afterwards. Its size is fixed whatever the file.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,7 +30,7 @@ struct TextNote {
 
 // How much of a run a note keeps.
 inline std::size_t kept(const TextNote& note) {
-    return note.length < sizeof note.first ? static_cast<std::size_t>(note.length) : sizeof note.first;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(note.length, sizeof note.first));
 }
 
 // How a number was written.

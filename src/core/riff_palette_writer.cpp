@@ -1,8 +1,12 @@
 #include "riff_palette_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
+
+// The entries end where the trailer goes.
+constexpr std::size_t kEntriesEnd = kRiffPaletteSize - 4;
 
 void put_byte(RiffPalette& out, unsigned value) {
     // The driver writes exactly one header, 256 entries and one trailer, which fill the buffer.
@@ -41,8 +45,8 @@ void write_header(RiffPalette& out) {
 
 void write_entry(RiffPalette& out, const PaletteEntry& entry) {
     // One test for the four bytes in place of one for each: this runs 256 times. Entries never
-    // straddle the end, since the header and every entry are whole multiples of four bytes.
-    if (out.length > kRiffPaletteSize - kEntryBytes) {
+    // straddle the trailer, since the header and every entry are whole multiples of four bytes.
+    if (out.length >= kEntriesEnd) {
         return;
     }
     put_entry(out.bytes + out.length, entry);
@@ -54,11 +58,8 @@ void write_trailer(RiffPalette& out) {
 }
 
 EntryRoom reserve_entries(RiffPalette& out, int count) {
-    // The room ends where the trailer goes.
-    const std::size_t entries_end = kRiffPaletteSize - 4;
-    const std::size_t free_entries = out.length < entries_end ? (entries_end - out.length) / kEntryBytes : 0;
-    const int room = count < static_cast<int>(free_entries) ? count : static_cast<int>(free_entries);
-    return {out.bytes + out.length, room < 0 ? 0 : room};
+    const std::size_t free_entries = (kEntriesEnd - std::min(out.length, kEntriesEnd)) / kEntryBytes;
+    return {out.bytes + out.length, std::min(count, static_cast<int>(free_entries))};
 }
 
 void commit_entries(RiffPalette& out, int count) {

@@ -68,8 +68,12 @@ std::size_t read_some(File file, unsigned char* buffer, std::size_t size) {
     do {
         got = read(file, buffer, size);
     } while (got < 0 && errno == EINTR);
-    read_failure = got < 0 ? errno : 0;
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (got < 0) {
+        read_failure = errno;
+        return 0;
+    }
+    read_failure = 0;
+    return static_cast<std::size_t>(got);
 }
 
 bool read_failed() {
