@@ -25,7 +25,7 @@ struct Digits {
     int least = 1;
     // Its 64 bits taken as unsigned, for a magnitude past what a signed number holds: set from
     // each number's format.
-    bool whole_word;
+    bool whole_word = false;
 };
 
 // Appends to a sentence, cutting it short at its room. Its format is printf's, of which it

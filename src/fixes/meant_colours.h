@@ -54,9 +54,9 @@ struct MeantColours {
     ColourSource source = ColourSource::jasc_pal;
     TextEncoding encoding = TextEncoding::ascii;
     unsigned changes = 0;
-    long long declared;  // the count the header declared, where declared_count says it differs
-    int not_opaque = 0;  // colours whose alpha was not FF
-    int transparent;     // the transparent entry, counted from 0, where transparency says there is one
+    long long declared = 0;  // the count the header declared, where declared_count says it differs
+    int not_opaque = 0;      // colours whose alpha was not FF
+    int transparent = -1;    // the transparent entry, counted from 0, where transparency says there is one
     // A colour table whose every value is at most 63, read as 8 bits until the user says.
     bool six_bit_values = false;
     // Whether the input reads as lines of text, so that a diff can show them; otherwise a diff

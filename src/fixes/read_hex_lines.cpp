@@ -148,7 +148,7 @@ bool read_hex_list_line(HexList& list, const TextLines& line_start) {
         // A colour that something other than colours follows, or digits of no colour's count.
         const std::size_t length = hex_colour_at(line, at);
         const std::size_t after = skip_spaces(line, at + length);
-        if ((length != 0 && (line.text[after] == ',' || line.text[after] == '#')) ||
+        if ((length > 0 && (line.text[after] == ',' || line.text[after] == '#')) ||
             hex_digits_to_the_end(line, at + 1) > 0) {
             text.claimed = true;
             return not_a_colour_line(text);

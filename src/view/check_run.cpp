@@ -4,6 +4,7 @@ void begin_check(CheckRun& run) {
     begin_conversion(run.conversion);
     begin_record(run.record);
     run.following = FollowingReading{};
+    run.bytes_read = 0;
     run.done = false;
 }
 

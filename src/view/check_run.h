@@ -5,14 +5,13 @@
 
 #include "core/conversion.h"
 
-// begin_check starts each run.
 struct CheckRun {
     Conversion conversion;
     ReadingRecord record;
     FollowingReading following;
     // How many bytes the conversion read, up to where it stopped; set once it is complete.
-    std::uint64_t bytes_read;
-    bool done;
+    std::uint64_t bytes_read = 0;
+    bool done = false;
 };
 
 // Starts a run for a new file.

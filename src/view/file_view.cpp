@@ -7,6 +7,9 @@ void begin_view(FileView& view) {
     view.size = 0;
     view.passed = 0;
     view.all_passed = false;
+    view.encoding = TextEncoding::ascii;
+    view.text_from = 0;
+    view.kind = FileKind::jasc_text;
     view.decided = false;
 }
 

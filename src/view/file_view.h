@@ -56,21 +56,19 @@ inline bool is_text_kind(FileKind kind) {
            kind == FileKind::css_colours || kind == FileKind::csv_table || kind == FileKind::json_colours;
 }
 
-// begin_view starts each view; its encoding, where its text starts and its kind are set by
-// decide_kind, before anything reads them.
 struct FileView {
     CheckRun run;
     unsigned char bytes[kViewBytes];
-    std::size_t size;
+    std::size_t size = 0;
     // How many bytes of the file have passed; the file ends after them once `all_passed`.
-    std::uint64_t passed;
-    bool all_passed;
-    TextEncoding encoding;
+    std::uint64_t passed = 0;
+    bool all_passed = false;
+    TextEncoding encoding = TextEncoding::ascii;
     // Where the text starts: past the byte order mark, if any.
-    std::size_t text_from;
-    FileKind kind;
+    std::size_t text_from = 0;
+    FileKind kind = FileKind::jasc_text;
     // The reading is done and the kind decided: later pieces only add to `bytes`.
-    bool decided;
+    bool decided = false;
 };
 
 // Starts the view of a new file.
