@@ -177,6 +177,7 @@ std::vector<KindCase> kind_cases() {
         {"CSS after a comment of several lines", "/* Sunset\n * from a site\n */\nrgb(1, 2, 3)\n",
          FileKind::css_colours},
         {"a comment of CSS alone", "/* rgb(1, 2, 3) */\n", FileKind::jasc_text},
+        {"a comment opened by '/*/' is still open", "/*/\n12 34 56\n*/\nrgb(1, 2, 3)\n", FileKind::css_colours},
         {"rgb() in a '#' comment is no CSS", "# rgb(1, 2, 3)\n1 2 3\n", FileKind::jasc_text},
         {"a GIMP palette with an alpha channel", "GIMP Palette\nChannels: RGBA\n1 2 3 255\n", FileKind::gimp},
         // Binary formats, by their first bytes.

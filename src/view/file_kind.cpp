@@ -215,9 +215,10 @@ int hex_colours_of(const Line& line) {
     return is_hex_colour_line(line, false) ? 1 : hex_colours_on_line(line);
 }
 
-// Whether a comment that a line opens, or an earlier line opened, ends on it.
-bool closes_css_comment(const Line& line) {
-    return std::strstr(reinterpret_cast<const char*>(line.text), "*/") != nullptr;
+// Whether a comment ends on the line after `from`: where it opens, or 0 where an earlier line
+// opened it.
+bool closes_css_comment(const Line& line, std::size_t from) {
+    return std::strstr(reinterpret_cast<const char*>(line.text + from), "*/") != nullptr;
 }
 
 // CSS from `line` on: blank lines, comments (over several lines, too) and a block's selector may
@@ -227,7 +228,7 @@ bool css_from(TextLines& lines, Line& line) {
     do {
         const std::size_t at = skip_spaces(line, 0);
         if (in_comment || starts_css_comment(line, at)) {
-            in_comment = !closes_css_comment(line);
+            in_comment = !closes_css_comment(line, in_comment ? 0 : at + 2);
             continue;
         }
         if (at == line.length) {
