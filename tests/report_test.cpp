@@ -180,6 +180,8 @@ TEST(JsonLines, NamesAreJsonStrings) {
         {"a character cut short", "\xe2\x82.pal", "\\ufffd.pal"},
         {"a character cut short by the name's end", "a.pal\xf0\x9f\x8e", "a.pal\\ufffd"},
         {"a surrogate's bytes are three", "\xed\xa0\x80.pal", "\\ufffd\\ufffd\\ufffd.pal"},
+        {"a name longer than a run of the output", std::string(300, 'n') + "\xc3\xbc.pal",
+         std::string(300, 'n') + "\xc3\xbc.pal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,6 +299,7 @@ TEST(CharacterColumns, CountUtf8AsItsReaderDoes) {
         {"a lone continuation byte is one character", "\x80x", 3},
         {"a sequence cut short is one character", "\xe2\x82x", 3},
         {"a byte that starts nothing", "\xff\xfe", 3},
+        {"a byte below the continuations ends a four-byte lead", "\xf1\x7f", 3},
         {"an overlong form is two", "\xc0\xaf", 3},
         {"the least and the most of two bytes", "\xc2\x80\xdf\xbf", 3},
         {"a byte past the continuations after a lead", "\xc2\xc0\xe1\x80\xc0", 5},
