@@ -537,6 +537,7 @@ TEST(FixRules, SmallInputs) {
               {{1, 2, 3}, {170, 187, 204}}),
         taken("JSON in UTF-16", utf16le("[\"#102030\"]\n"), {{16, 32, 48}}),
         taken("JSON, then NUL padding", "[\"#102030\"]\n\0\0"s, {{16, 32, 48}}),
+        taken("JSON, then a Ctrl-Z", "[\"#102030\"]\n\x1a"s, {{16, 32, 48}}),
         refused("JSON with a control character", "[\"#102030\"]\n\x01"s, Refusal::control_character, 2),
         refused("arrays of numbers", "[[1, 2, 3]]\n", Refusal::nested, 1),
         refused("a key's value nested", "[\n{\"r\":1,\"g\":2,\"b\":3,\"tags\":[\"a\"]}]", Refusal::nested, 2),

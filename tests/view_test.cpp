@@ -157,6 +157,8 @@ std::vector<KindCase> kind_cases() {
         {"a CSV header of hex and a name", "hex,name\n#102030,a\n", FileKind::csv_table},
         {"a CSV header that names red twice", "r,g,b,red\n1,2,3,4\n", FileKind::jasc_text},
         {"a CSV header of hex that names red twice", "hex,r,red\n#102030,1,2\n", FileKind::jasc_text},
+        {"a CSV header of red and blue is none", "r,b,x\n1,2,3\n", FileKind::jasc_text},
+        {"a CSV header of green and blue is none", "x,g,b\n1,2,3\n", FileKind::jasc_text},
         {"a CSV header of red, green and blue that names hex twice", "r,g,b,hex,colour\n1,2,3,#102030,#102030\n",
          FileKind::jasc_text},
         {"an empty field in a CSV header", "r,g,b,\n1,2,3\n", FileKind::jasc_text},
