@@ -387,6 +387,7 @@ TEST(FixRules, SmallInputs) {
         refused("a control character", signature + "1 2 3\a\n", Refusal::control_character, 4),
         refused("words without a signature", "Colours\n1 2 3\n", Refusal::not_a_palette),
         refused("a fraction in a GIMP palette", "GIMP Palette\n1 2.5 3\n", Refusal::fraction, 2),
+        refused("a GIMP channel line of RGBX", "GIMP Palette\nChannels: RGBX\n1 2 3 4\n", Refusal::not_a_colour_line, 2),
         taken("zero padding that reads the same in octal", signature + "007 05 00\n", {{7, 5, 0}}),
         taken("0x numbers of one digit", signature + "0x1,0x2,0xA\n", {{1, 2, 10}}),
         refused("010 beside 0x numbers", signature + "0x10 010 20\n", Refusal::octal_or_decimal, 4),
