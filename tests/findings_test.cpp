@@ -405,7 +405,7 @@ TEST(CheckCommandLine, FailsWhenItsOwnOutputCannotBeWritten) {
 
 // The program's own name is never an option, even one that reads as "--format".
 TEST(CheckCommandLine, ItsOwnNameIsNoOption) {
-    if (!std::string(HUEBRIDGE_EMULATOR).empty()) {
+    if (!kEmulator.empty()) {
         GTEST_SKIP() << "the shell starts the program without its emulator";
     }
     const TempDir dir;
