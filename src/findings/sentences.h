@@ -18,5 +18,8 @@ void quote_byte(Sentence& s, unsigned char byte);
 // What the entries from the finding's first on hold once the reading has stopped.
 void repeat_from(Sentence& s, const Finding& f);
 
+// The sentences of the entries' numbers; nothing for other kinds.
+void write_entry_sentence(Sentence& s, const Finding& f);
+
 // The sentences of where the reading stopped and of what follows it; false for other kinds.
 bool write_end_sentence(Sentence& s, const Finding& f);
