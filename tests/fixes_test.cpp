@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -244,6 +245,29 @@ TEST(FixSentences, CutShortAtTheirRoom) {
         EXPECT_EQ(std::string(out, room), room > 0 ? refusal_said.substr(0, kept) + '\0' : "");
         EXPECT_EQ(out[room], '#');
     }
+}
+
+// No fix's sentence is cut short: every change said at once, with the widest numbers, for each
+// source and encoding, still fits the room the checker gives it.
+TEST(FixSentences, TheLongestFitsItsRoom) {
+    MeantColours colours;
+    colours.count = kMostMeantColours;
+    colours.changes = ~0u;
+    colours.declared = std::numeric_limits<long long>::min();
+    colours.not_opaque = std::numeric_limits<int>::min();
+    colours.transparent = std::numeric_limits<int>::min();
+    std::size_t longest = 0;
+    for (int source = 0; source <= static_cast<int>(ColourSource::json); ++source) {
+        for (const TextEncoding encoding : {TextEncoding::ascii, TextEncoding::utf8_byte_order_mark,
+                                            TextEncoding::utf16_le, TextEncoding::utf32_be}) {
+            colours.source = static_cast<ColourSource>(source);
+            colours.encoding = encoding;
+            char whole[4 * kFixSentenceRoom];
+            longest = std::max(longest, write_fix_sentence(colours, whole, sizeof whole));
+        }
+    }
+    EXPECT_LT(longest, kFixSentenceRoom);
+    EXPECT_GT(longest, std::size_t{900}) << "every change is said";
 }
 
 // The rules on inputs too small to be worth a fixture, and those that cross the room a line
