@@ -161,6 +161,8 @@ TEST(FixDiff, HunksAsDiffUJoinsThem) {
          replaced(replaced(sixteen, "line 1\n", "one\n"), "line 9\n", "nine\n")},
         {"six unchanged lines between: one hunk", sixteen,
          replaced(replaced(sixteen, "line 1\n", "one\n"), "line 8\n", "eight\n")},
+        {"one unchanged line between: one hunk", sixteen,
+         replaced(replaced(sixteen, "line 1\n", "one\n"), "line 3\n", "three\n")},
         {"the first and the last lines", sixteen,
          replaced(replaced(sixteen, "line 1\n", "one\n"), "line 16\n", "sixteen\n")},
         {"lines added only", sixteen, replaced(sixteen, "line 5\n", "line 5\nfive\nand a half\n")},

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -246,6 +247,29 @@ TEST(FixSentences, CutShortAtTheirRoom) {
     }
 }
 
+// No fix's sentence is cut short: every change said at once, with the widest numbers, for each
+// source and encoding, still fits the room the checker gives it.
+TEST(FixSentences, TheLongestFitsItsRoom) {
+    MeantColours colours;
+    colours.count = kMostMeantColours;
+    colours.changes = ~0u;
+    colours.declared = std::numeric_limits<long long>::min();
+    colours.not_opaque = std::numeric_limits<int>::min();
+    colours.transparent = std::numeric_limits<int>::min();
+    std::size_t longest = 0;
+    for (int source = 0; source <= static_cast<int>(ColourSource::json); ++source) {
+        for (const TextEncoding encoding : {TextEncoding::ascii, TextEncoding::utf8_byte_order_mark,
+                                            TextEncoding::utf16_le, TextEncoding::utf32_be}) {
+            colours.source = static_cast<ColourSource>(source);
+            colours.encoding = encoding;
+            char whole[4 * kFixSentenceRoom];
+            longest = std::max(longest, write_fix_sentence(colours, whole, sizeof whole));
+        }
+    }
+    EXPECT_LT(longest, kFixSentenceRoom);
+    EXPECT_GT(longest, std::size_t{900}) << "every change is said";
+}
+
 // The rules on inputs too small to be worth a fixture, and those that cross the room a line
 // keeps. No colours expected means a refusal.
 struct RuleCase {
@@ -347,6 +371,9 @@ TEST(FixRules, SmallInputs) {
     odd_riff[4] = 25;
     std::string explicit_second = riff(0x300, 2, 2, 12);
     explicit_second[31] = '\x02';  // the second entry's flags
+    // Only the chunks within the RIFF chunk's size are its own: here the form alone.
+    std::string riff_data_outside = riff(0x300, 0, 0, 4);
+    riff_data_outside[4] = 4;
     const RuleCase cases[] = {
         // Lines longer than a line keeps.
         taken("hex colours on a line past the room", forty_on_a_line + ",\r\n#ABCDEF\n", [&] {
@@ -594,6 +621,7 @@ TEST(FixRules, SmallInputs) {
         refused("RIFF data past its chunk", riff(0x300, 3, 2, 12), Refusal::bad_riff),
         refused("RIFF chunk past the file", riff(0x300, 2, 2, 13), Refusal::bad_riff),
         refused("RIFF of no entries", riff(0x300, 0, 0, 4), Refusal::no_colours),
+        refused("RIFF whose size leaves its data chunk out", riff_data_outside, Refusal::bad_riff),
         taken("RIFF of two entries", riff(0x300, 2, 2, 12), {{0, 0, 0}, {1, 3, 7}}),
         refused("RIFF whose second entry is explicit", explicit_second, Refusal::explicit_entries),
         refused("RIFF of an odd size, its pad byte, then another", odd_riff + riff(0x300, 2, 2, 12), Refusal::second_palette),
@@ -662,10 +690,17 @@ TEST(FixRules, TableBitsAsTheUserSays) {
 
     const FileCheck& six = fix_with(vga, TableBits::six);
     ASSERT_EQ(six.plan, FixPlan::fixed);
+    ASSERT_EQ(six.meant.count, 256) << "every colour of the table, and no more";
     const std::vector<Colour> scaled = colours_of(six.meant);
     EXPECT_EQ(std::vector<Colour>(scaled.begin(), scaled.begin() + 3), (std::vector<Colour>{{0, 0, 0}, {0, 0, 170}, {0, 170, 0}}));
     EXPECT_EQ(scaled[9], (Colour{85, 85, 255}));
-    EXPECT_NE(fix_sentence(six.meant).find("its 6-bit values are scaled to 8 bits"), std::string::npos);
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+        const auto value = [&](std::size_t c) {
+            return static_cast<std::int32_t>(scaled_from_six_bits(static_cast<unsigned char>(vga[3 * i + c])));
+        };
+        EXPECT_EQ(scaled[i], (Colour{value(0), value(1), value(2)})) << "colour " << i;
+    }
+    EXPECT_EQ(fix_sentence(six.meant), "256 colours of an Adobe colour table; its 6-bit values are scaled to 8 bits");
 
     const FileCheck& eight = fix_with(vga, TableBits::eight);
     ASSERT_EQ(eight.plan, FixPlan::fixed);

@@ -217,6 +217,8 @@ std::vector<KindCase> kind_cases() {
          "\0\0\0\x01\0\0"s, FileKind::adobe_swatches},
         {"version 2 alone, too short for its names", "\0\x02\0\x01\0\0\xff\xff"s + std::string(6, '\0') + "\0\0"s,
          FileKind::jasc_text},
+        {"version 2 alone, a byte short of its name's length", "\0\x02\0\x01\0\0\xff\xff"s + std::string(6, '\0') +
+         "\0\0\0"s, FileKind::jasc_text},
         {"swatches of 256 colours, the count's high byte set", "\0\x01\x01\0"s + repeated("\0\0\x12\x34\x56\x78\x9a\xbc\0\0"s, 256),
          FileKind::adobe_swatches},
         {"a table that begins as swatches", "\0\x01\0\x01\0\0"s + std::string(762, '\x01'), FileKind::adobe_table},

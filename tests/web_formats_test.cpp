@@ -36,6 +36,7 @@ TEST(WebFormats, WhatTheFixSays) {
         // of more digits than any colour needs is kept as the same large number in each format.
         {"past 255 in CSV", "r,g,b\n1,2,3\n256,0,0\n", "refused: 3: 256" + kOutside},
         {"below 0 in CSV", "r;g;b\n0;-17;0\n", "refused: 2: -17" + kOutside},
+        {"just below 0 in CSV", "r,g,b\n0,-1,0\n", "refused: 2: -1" + kOutside},
         {"past 255 in CSS", "rgb(0, 300, 0)\n", "refused: 1: 300" + kOutside},
         {"below 0 in CSS", "rgb(0 0 -4)\n", "refused: 1: -4" + kOutside},
         {"past 100% in CSS", "rgb(102%, 0%, 0%)\n", "refused: 1: 260" + kOutside},

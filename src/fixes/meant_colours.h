@@ -126,8 +126,8 @@ bool read_json_colours(const FileView& view, MeantColours& out, Refused& why);
 // that are no palette at all are refused by their kind (see plan_fix.h).
 bool read_meant_colours(const FileView& view, MeantColours& out, Refused& why);
 
-// Room for any sentence below.
-inline constexpr std::size_t kFixSentenceRoom = 400;
+// Room for any sentence below, even one that says every change at once with the widest numbers.
+inline constexpr std::size_t kFixSentenceRoom = 1024;
 
 // What the fix does, for example "16 colours of a GIMP palette; their names are dropped", and
 // why there is none; plain ASCII with no line end, cut short at `room`. Return their length.
