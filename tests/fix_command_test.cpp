@@ -110,7 +110,8 @@ TEST(FixCommand, NeverWritesOverAnotherFileUnlessForced) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "commas.fixed.pal"));
 }
 
-// The fix as a diff of the input; a binary input has no lines, so the whole fix is new.
+// The fix as a diff of the input; a binary input has no lines, so the whole fix is new, as a
+// new file's is.
 TEST(FixCommand, DiffShowsTheFixAndWritesNothing) {
     const struct {
         const char* file;
@@ -119,6 +120,8 @@ TEST(FixCommand, DiffShowsTheFixAndWritesNothing) {
         {"commas.pal", false},
         {"photoshop-16.act", true},
         {"riff-16.pal", true},
+        {"commas-and-padding.pal", true},
+        {"utf16le-bom.pal", true},
     };
     const std::vector<fixes_table::Case> table = fixes_table::read_cases(kFixtures / "cases.txt");
     for (const auto& c : cases) {
@@ -126,7 +129,8 @@ TEST(FixCommand, DiffShowsTheFixAndWritesNothing) {
         const TempDir dir;
         fs::copy_file(kFixtures / c.file, dir.path() / c.file);
         const Result diff = run(HUEBRIDGE_CHECK_EXE, dir.path(), {"--diff", c.file});
-        const std::string labels = std::string("--- ") + c.file + "\n+++ " + fixed_name(c.file) + "\n";
+        const std::string labels =
+            std::string("--- ") + (c.binary ? "/dev/null" : c.file) + "\n+++ " + fixed_name(c.file) + "\n";
         EXPECT_EQ(diff.out.substr(0, diff.out.find("@@")), labels);
         // As diff tools do: 1 where it shows a change.
         EXPECT_EQ(diff.status, 1);

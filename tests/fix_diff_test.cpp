@@ -205,11 +205,24 @@ TEST(FixDiff, LineEndsAreChangesToo) {
     }
 }
 
+// As for a new file, so that patch writes the fix as its own file and leaves the input whole,
+// where a diff from the input's name would have it put the text before the input's bytes.
 TEST(FixDiff, ABinaryInputGetsTheWholeTextAdded) {
     const std::string fixed = "JASC-PAL\r\n0100\r\n1\r\n12 34 56\r\n";
     const std::string riff = "RIFF\x14\x04\0\0PAL data"s;
-    EXPECT_EQ(diff_of(riff, fixed, false),
-              "--- a\n+++ b\n@@ -0,0 +1,4 @@\n+JASC-PAL\r\n+0100\r\n+1\r\n+12 34 56\r\n");
+    const std::string diff = diff_of(riff, fixed, false);
+    EXPECT_EQ(diff, "--- /dev/null\n+++ b\n@@ -0,0 +1,4 @@\n+JASC-PAL\r\n+0100\r\n+1\r\n+12 34 56\r\n");
+    if (!patch_installed()) {
+        GTEST_SKIP() << "patch is not installed";
+    }
+    const TempDir dir;
+    write_file(dir.path() / "a", riff);
+    write_file(dir.path() / "fix.diff", diff);
+    const test_support::Result result =
+        test_support::run_program({"patch", "--quiet", "--batch", "-p0", "-i", "fix.diff"}, dir.path());
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(read_file(dir.path() / "a"), riff);
+    EXPECT_EQ(read_file(dir.path() / "b"), fixed);
 }
 
 TEST(FixDiff, NothingWhereTheTextsAreTheSame) {

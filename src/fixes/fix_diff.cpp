@@ -178,7 +178,7 @@ bool write_fix_diff(const unsigned char* input, std::size_t input_size, bool inp
     }
     Diff d{match, output};
     d.put("--- ");
-    d.put(old_label);
+    d.put(input_is_text ? old_label : "/dev/null");
     d.put("\n+++ ");
     d.put(new_label);
     d.put("\n");

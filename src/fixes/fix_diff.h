@@ -47,8 +47,9 @@ inline constexpr std::uint32_t kNoLink = 0xFFFFFFFF;
 
 // Writes the diff from `input` to `fixed` with the headers "--- old_label" and "+++ new_label";
 // nothing where they are the same text. Where `input_is_text` is false the input is taken as
-// no lines at all, so that the diff adds the whole fixed text. False where the output failed,
-// the input is over kMostFixBytes or the fixed text over kMostFixedLines lines.
+// no lines at all, and the diff adds the whole fixed text from "--- /dev/null", as for a new
+// file, so that patch writes the fix beside the input rather than into it. False where the
+// output failed, the input is over kMostFixBytes or the fixed text over kMostFixedLines lines.
 bool write_fix_diff(const unsigned char* input, std::size_t input_size, bool input_is_text,
                     const unsigned char* fixed, std::size_t fixed_size, const char* old_label,
                     const char* new_label, DiffScratch& scratch, DiffOutput output);
