@@ -33,10 +33,6 @@ void Sentence::number(long long value, Digits digits) {
         digits.whole_word = wide && *f == 'u';
         const Value& value = *next++;
         switch (*f) {
-        case 'o':
-            digits.base = 8;
-            number(value.number, digits);
-            break;
         case 'X':
             digits.base = 16;
             number(value.number, digits);

@@ -29,7 +29,7 @@ struct Digits {
 };
 
 // Appends to a sentence, cutting it short at its room. Its format is printf's, of which it
-// knows only what the sentences use (%s, %c, %d, %lld, %llu, %u, %o, %X and %02X), so that the page's
+// knows only what the sentences use (%s, %c, %d, %lld, %llu, %u, %X and %02X), so that the page's
 // module need not carry a whole printf.
 struct Sentence {
     char* out;
