@@ -178,7 +178,11 @@ bool write_fix_diff(const unsigned char* input, std::size_t input_size, bool inp
     }
     Diff d{match, output};
     d.put("--- ");
-    d.put(input_is_text ? old_label : "/dev/null");
+    if (input_is_text) {
+        d.put(old_label);
+    } else {
+        d.put("/dev/null");
+    }
     d.put("\n+++ ");
     d.put(new_label);
     d.put("\n");
