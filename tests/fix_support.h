@@ -19,6 +19,10 @@ inline FixPlan plan_fix_of(const unsigned char* bytes, std::size_t size, MeantCo
     return check.plan;
 }
 
+inline FixPlan plan_fix_of(const std::string& bytes, MeantColours& meant, Refused& why) {
+    return plan_fix_of(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), meant, why);
+}
+
 // The reading of the kind of `bytes` alone, whatever the findings say.
 inline bool read_meant(const std::string& bytes, MeantColours& meant, Refused& why) {
     return read_meant_colours(test_support::view_of(bytes), meant, why);

@@ -38,15 +38,6 @@ std::vector<fixes_table::Case> table() {
 MeantColours meant;
 Refused why;
 
-// The fix of `bytes`, as the checker and the page plan it: from the view, its findings, then
-// the reading of its kind.
-FixPlan plan_of(const std::string& bytes) {
-    const FileCheck& check = test_support::check_of(bytes);
-    meant = check.meant;
-    why = check.why;
-    return check.plan;
-}
-
 TEST(FixesTable, CoversEveryFixture) {
     std::vector<std::string> listed;
     for (const auto& c : table()) {
@@ -68,7 +59,7 @@ TEST(FixesTable, ColoursMeantOrWhyNot) {
         SCOPED_TRACE(c.file);
         const std::string bytes = read_file(kFixtures / c.file).value();
         const FixPlan expected = c.clean ? FixPlan::nothing_to_fix : c.fixed ? FixPlan::fixed : FixPlan::refused;
-        ASSERT_EQ(plan_of(bytes), expected) << refusal_sentence(why);
+        ASSERT_EQ(plan_fix_of(bytes, meant, why), expected) << refusal_sentence(why);
         if (c.clean) {
             continue;
         }
@@ -139,7 +130,7 @@ TEST(FixesTable, FixedTextConvertsToTheColoursAndIsClean) {
         }
         SCOPED_TRACE(c.file);
         const std::string bytes = read_file(kFixtures / c.file).value();
-        ASSERT_EQ(plan_of(bytes), FixPlan::fixed);
+        ASSERT_EQ(plan_fix_of(bytes, meant, why), FixPlan::fixed);
         unsigned char text[kFixedTextRoom];
         const std::size_t length = write_fixed_text(meant, text, sizeof text);
         ASSERT_GT(length, 0u);
